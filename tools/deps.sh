@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running or testing Зорвадин needs.
+#   tools/deps.sh run    what building and starting the program needs
+#   tools/deps.sh test   that, and what every test needs
+# Installs through apt-get as root, or through sudo; where neither is possible
+# it prints the exact install line and fails.
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-liberation2)
+test_packages=(libgtest-dev libbenchmark-dev)
+
+case "${1:-}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+install_line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null && { [[ -t 0 ]] || sudo -n true 2>/dev/null; }; then
+  as_root=(sudo)
+else
+  echo "Missing packages. Install them as root with:" >&2
+  echo "  apt-get update && $install_line" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+# shellcheck disable=SC2086
+"${as_root[@]}" $install_line
