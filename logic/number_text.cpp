@@ -51,7 +51,7 @@ double decimalNumber(std::string_view s) {
     negative = s[at] == '-';
     ++at;
   }
-  std::string digits;  // integer and fraction digits, without the point
+  std::string digits;   // integer and fraction digits, without the point
   long pointShift = 0;  // fraction digits read
   bool seenPoint = false;
   for (; at < s.size(); ++at) {

@@ -109,7 +109,7 @@ TEST_F(ManualTripsTest, UnloadEnablesBothEvenWhenStillOverTheCapacity) {
 
 TEST_F(ManualTripsTest, CapacityIsReadAtEveryComparison) {
   f.form.Text1[kCapacity].setText("100");  // as if it were typed while unlocked
-  load(0);  // 200 > 100
+  load(0);                                 // 200 > 100
   EXPECT_EQ(f.buttons(), "101000");
 }
 

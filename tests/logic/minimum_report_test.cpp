@@ -72,65 +72,58 @@ INSTANTIATE_TEST_SUITE_P(
                    {"200", "150", "180", "100", "250"},
                    "500",
                    ".",
-                   summary("880", "500", "1", "380", "2") +
-                       "Курс 1:  + 200 + 150 = 350\r\n"
-                       "Курс 2: 180 + 100 = 280\r\n"
-                       "Курс 3: 250 = 250\r\n",
+                   summary("880", "500", "1", "380", "2") + "Курс 1:  + 200 + 150 = 350\r\n"
+                                                            "Курс 2: 180 + 100 = 280\r\n"
+                                                            "Курс 3: 250 = 250\r\n",
                    false},
         ReportCase{"ExactFitClosesWithTheCapacity",
                    {"250", "250", "100"},
                    "500",
                    ".",
-                   summary("600", "500", "1", "100", "2") +
-                       "Курс 1:  + 250 + 250 500\r\n"
-                       "Курс 2:  + 100 = 100\r\n",
+                   summary("600", "500", "1", "100", "2") + "Курс 1:  + 250 + 250 500\r\n"
+                                                            "Курс 2:  + 100 = 100\r\n",
                    false},
         ReportCase{"StonesHeavierThanTheCapacity",
                    {"300", "300"},
                    "250",
                    ".",
-                   summary("600", "250", "2", "100", "3") +
-                       "Курс 1:  = 0\r\n"
-                       "Курс 2: 300 = 300\r\n"
-                       "Курс 3: 300 = 300\r\n",
+                   summary("600", "250", "2", "100", "3") + "Курс 1:  = 0\r\n"
+                                                            "Курс 2: 300 = 300\r\n"
+                                                            "Курс 3: 300 = 300\r\n",
                    false},
         ReportCase{"LastTripEmptyAfterExactFit",
                    {"250", "250"},
                    "500",
                    ".",
-                   summary("500", "500", "1", "0", "1") +
-                       "Курс 1:  + 250 + 250 500\r\n"
-                       "Курс 2:  = 0\r\n",
+                   summary("500", "500", "1", "0", "1") + "Курс 1:  + 250 + 250 500\r\n"
+                                                          "Курс 2:  = 0\r\n",
                    false},
         ReportCase{"NegativeCapacity",
                    {"200", "150", "180", "100", "250"},
                    "-99",
                    ".",
-                   summary("880", "-99", "-8", "88", "-7") +
-                       "Курс 1:  = 0\r\n"
-                       "Курс 2: 200 = 200\r\n"
-                       "Курс 3: 150 = 150\r\n"
-                       "Курс 4: 180 = 180\r\n"
-                       "Курс 5: 100 = 100\r\n"
-                       "Курс 6: 250 = 250\r\n",
+                   summary("880", "-99", "-8", "88", "-7") + "Курс 1:  = 0\r\n"
+                                                             "Курс 2: 200 = 200\r\n"
+                                                             "Курс 3: 150 = 150\r\n"
+                                                             "Курс 4: 180 = 180\r\n"
+                                                             "Курс 5: 100 = 100\r\n"
+                                                             "Курс 6: 250 = 250\r\n",
                    false},
         ReportCase{"FractionalCapacityWithComma",
                    {"200", "150"},
                    "2.5",
                    ",",
-                   summary("350", "2,5", "175", "-87,5", "175") +
-                       "Курс 1:  = 0\r\n"
-                       "Курс 2: 200 = 200\r\n"
-                       "Курс 3: 150 = 150\r\n",
+                   summary("350", "2,5", "175", "-87,5", "175") + "Курс 1:  = 0\r\n"
+                                                                  "Курс 2: 200 = 200\r\n"
+                                                                  "Курс 3: 150 = 150\r\n",
                    false},
         ReportCase{"FractionalCapacityRestWithComma",
                    {"100", "101"},
                    "1.5",
                    ",",
-                   summary("201", "1,5", "100", "51", "101") +
-                       "Курс 1:  = 0\r\n"
-                       "Курс 2: 100 = 100\r\n"
-                       "Курс 3: 101 = 101\r\n",
+                   summary("201", "1,5", "100", "51", "101") + "Курс 1:  = 0\r\n"
+                                                               "Курс 2: 100 = 100\r\n"
+                                                               "Курс 3: 101 = 101\r\n",
                    false},
         ReportCase{"CapacityWithTrailingLetter",
                    {"20", "30"},
@@ -141,12 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"EmptyCapacity", {"200", "150"}, "", ".", unusable("350", "0"), true},
         ReportCase{"ZeroCapacity", {"200", "150"}, "0", ".", unusable("350", "0"), true},
         ReportCase{"LetterCapacity", {"200", "150"}, "abc", ".", unusable("350", "0"), true},
-        ReportCase{"CapacityRoundingToZero", {"200", "150"}, "0.5", ",", unusable("350", "0,5"),
+        ReportCase{
+            "CapacityRoundingToZero", {"200", "150"}, "0.5", ",", unusable("350", "0,5"), true},
+        ReportCase{"CapacityBeyond32Bits",
+                   {"200", "150"},
+                   "9e9",
+                   ".",
+                   unusable("350", "9000000000"),
                    true},
-        ReportCase{"CapacityBeyond32Bits", {"200", "150"}, "9e9", ".",
-                   unusable("350", "9000000000"), true},
-        ReportCase{"CapacityJustBeyond32Bits", {"200", "150"}, "3e9", ".",
-                   unusable("350", "3000000000"), true}),
+        ReportCase{"CapacityJustBeyond32Bits",
+                   {"200", "150"},
+                   "3e9",
+                   ".",
+                   unusable("350", "3000000000"),
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportMinimumTest, FewerThanTwoStonesChangeNothing) {

@@ -24,39 +24,30 @@ TEST_P(TextValueTest, ReadsTheLeadingNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextValueTest,
-    ::testing::Values(TextValueCase{"Plain", "500", 500}, TextValueCase{"BlanksInside", " 5 0", 50},
-                      TextValueCase{"TabAndLineFeed", "\t5\n0", 50},
-                      TextValueCase{"CarriageReturnStops", "5\r0", 5},
-                      TextValueCase{"TrailingLetter", "50a", 50},
-                      TextValueCase{"Negative", "-5", -5}, TextValueCase{"PlusSign", "+5", 5},
-                      TextValueCase{"DoubleSign", "--5", 0},
-                      TextValueCase{"LeadingPoint", ".5", 0.5},
-                      TextValueCase{"TrailingPoint", "5.", 5},
-                      TextValueCase{"SecondPointStops", "1.2.3", 1.2},
-                      TextValueCase{"PointAlone", ".", 0},
-                      TextValueCase{"Exponent", "1e2", 100},
-                      TextValueCase{"ExponentWithBlanks", "1 e 2", 100},
-                      TextValueCase{"UpperExponent", "1E2", 100},
-                      TextValueCase{"DExponent", "1D2", 100},
-                      TextValueCase{"LowerDExponent", "1d2", 100},
-                      TextValueCase{"NegativeExponent", "5e-1", 0.5},
-                      TextValueCase{"ExponentWithPlus", "5e+1", 50},
-                      TextValueCase{"IncompleteExponent", "1e", 1},
-                      TextValueCase{"ExponentSignOnly", "1e-", 1},
-                      TextValueCase{"Comma", "5,5", 5}, TextValueCase{"Empty", "", 0},
-                      TextValueCase{"Letters", "abc", 0}, TextValueCase{"Blanks", "   ", 0},
-                      TextValueCase{"Hex", "&HFF", 255}, TextValueCase{"LowerHex", "&hff", 255},
-                      TextValueCase{"HexStopsAtNonDigit", "&H1G", 1},
-                      TextValueCase{"HexWithoutDigits", "&H", 0},
-                      TextValueCase{"Octal", "&O17", 15}, TextValueCase{"LowerOctal", "&o17", 15},
-                      TextValueCase{"OctalStopsAtEight", "&O18", 1},
-                      TextValueCase{"AmpersandAlone", "&", 0},
-                      TextValueCase{"AmpersandDigits", "&12", 0},
-                      TextValueCase{"Cyrillic", "Ф5", 0},
-                      TextValueCase{"ManyDigits", "123456789012345678901234567890", 1.2345678901234568e29},
-                      TextValueCase{"HugeExponentOverflows", "1e99999999999999999999",
-                                    std::numeric_limits<double>::infinity()},
-                      TextValueCase{"TinyExponentUnderflows", "1e-99999999999999999999", 0}),
+    ::testing::Values(
+        TextValueCase{"Plain", "500", 500}, TextValueCase{"BlanksInside", " 5 0", 50},
+        TextValueCase{"TabAndLineFeed", "\t5\n0", 50},
+        TextValueCase{"CarriageReturnStops", "5\r0", 5}, TextValueCase{"TrailingLetter", "50a", 50},
+        TextValueCase{"Negative", "-5", -5}, TextValueCase{"PlusSign", "+5", 5},
+        TextValueCase{"DoubleSign", "--5", 0}, TextValueCase{"LeadingPoint", ".5", 0.5},
+        TextValueCase{"TrailingPoint", "5.", 5}, TextValueCase{"SecondPointStops", "1.2.3", 1.2},
+        TextValueCase{"PointAlone", ".", 0}, TextValueCase{"Exponent", "1e2", 100},
+        TextValueCase{"ExponentWithBlanks", "1 e 2", 100},
+        TextValueCase{"UpperExponent", "1E2", 100}, TextValueCase{"DExponent", "1D2", 100},
+        TextValueCase{"LowerDExponent", "1d2", 100}, TextValueCase{"NegativeExponent", "5e-1", 0.5},
+        TextValueCase{"ExponentWithPlus", "5e+1", 50}, TextValueCase{"IncompleteExponent", "1e", 1},
+        TextValueCase{"ExponentSignOnly", "1e-", 1}, TextValueCase{"Comma", "5,5", 5},
+        TextValueCase{"Empty", "", 0}, TextValueCase{"Letters", "abc", 0},
+        TextValueCase{"Blanks", "   ", 0}, TextValueCase{"Hex", "&HFF", 255},
+        TextValueCase{"LowerHex", "&hff", 255}, TextValueCase{"HexStopsAtNonDigit", "&H1G", 1},
+        TextValueCase{"HexWithoutDigits", "&H", 0}, TextValueCase{"Octal", "&O17", 15},
+        TextValueCase{"LowerOctal", "&o17", 15}, TextValueCase{"OctalStopsAtEight", "&O18", 1},
+        TextValueCase{"AmpersandAlone", "&", 0}, TextValueCase{"AmpersandDigits", "&12", 0},
+        TextValueCase{"Cyrillic", "Ф5", 0},
+        TextValueCase{"ManyDigits", "123456789012345678901234567890", 1.2345678901234568e29},
+        TextValueCase{"HugeExponentOverflows", "1e99999999999999999999",
+                      std::numeric_limits<double>::infinity()},
+        TextValueCase{"TinyExponentUnderflows", "1e-99999999999999999999", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IntTextCase {
@@ -92,25 +83,24 @@ TEST_P(RealTextTest, WritesShortestForm) {
   EXPECT_EQ(RealText(GetParam().x, GetParam().separator), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, RealTextTest,
-    ::testing::Values(RealTextCase{"Whole", 880, ".", "880"},
-                      RealTextCase{"WholeWithCommaLocale", 880, ",", "880"},
-                      RealTextCase{"FractionPoint", 500.5, ".", "500.5"},
-                      RealTextCase{"FractionComma", 500.5, ",", "500,5"},
-                      RealTextCase{"FifteenDigits", 7777 - 0.7 * 7777, ".", "2333.1"},
-                      RealTextCase{"Negative", -99, ".", "-99"},
-                      RealTextCase{"NegativeFraction", -2.5, ",", "-2,5"},
-                      RealTextCase{"Zero", 0, ".", "0"}, RealTextCase{"NegativeZero", -0.0, ".", "0"},
-                      RealTextCase{"Third", 1.0 / 3, ".", "0.333333333333333"},
-                      RealTextCase{"LargeWhole", 9e9, ".", "9000000000"},
-                      RealTextCase{"Exponent", 1e20, ",", "1E+20"},
-                      RealTextCase{"SmallExponent", 1.5e-7, ",", "1,5E-07"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbers, RealTextTest,
+                         ::testing::Values(RealTextCase{"Whole", 880, ".", "880"},
+                                           RealTextCase{"WholeWithCommaLocale", 880, ",", "880"},
+                                           RealTextCase{"FractionPoint", 500.5, ".", "500.5"},
+                                           RealTextCase{"FractionComma", 500.5, ",", "500,5"},
+                                           RealTextCase{"FifteenDigits", 7777 - 0.7 * 7777, ".",
+                                                        "2333.1"},
+                                           RealTextCase{"Negative", -99, ".", "-99"},
+                                           RealTextCase{"NegativeFraction", -2.5, ",", "-2,5"},
+                                           RealTextCase{"Zero", 0, ".", "0"},
+                                           RealTextCase{"NegativeZero", -0.0, ".", "0"},
+                                           RealTextCase{"Third", 1.0 / 3, ".", "0.333333333333333"},
+                                           RealTextCase{"LargeWhole", 9e9, ".", "9000000000"},
+                                           RealTextCase{"Exponent", 1e20, ",", "1E+20"},
+                                           RealTextCase{"SmallExponent", 1.5e-7, ",", "1,5E-07"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RealTextTest, SeparatorMayBeLongerThanOneByte) {
-  EXPECT_EQ(RealText(2.5, "٫"), "2٫5");
-}
+TEST(RealTextTest, SeparatorMayBeLongerThanOneByte) { EXPECT_EQ(RealText(2.5, "٫"), "2٫5"); }
 
 struct RoundCase {
   const char* name;
@@ -127,15 +117,17 @@ TEST_P(RoundToInt16Test, RoundsHalfToEvenAndSaturates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, RoundToInt16Test,
-    ::testing::Values(
-        RoundCase{"HalfDown", 2.5, 2}, RoundCase{"HalfUp", 3.5, 4}, RoundCase{"NegativeHalf", -2.5, -2},
-        RoundCase{"NegativeOddHalf", -3.5, -4}, RoundCase{"BelowHalf", 2.4999, 2},
-        RoundCase{"AboveHalf", 2.5001, 3}, RoundCase{"Whole", 450, 450},
-        RoundCase{"HighestInRange", 32767.4, 32767}, RoundCase{"LowestInRange", -32768, -32768},
-        RoundCase{"AboveRange", 40000, 32767}, RoundCase{"BelowRange", -1e300, -32768},
-        RoundCase{"Infinite", std::numeric_limits<double>::infinity(), 32767},
-        RoundCase{"NegativeInfinite", -std::numeric_limits<double>::infinity(), -32768},
-        RoundCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0}),
+    ::testing::Values(RoundCase{"HalfDown", 2.5, 2}, RoundCase{"HalfUp", 3.5, 4},
+                      RoundCase{"NegativeHalf", -2.5, -2}, RoundCase{"NegativeOddHalf", -3.5, -4},
+                      RoundCase{"BelowHalf", 2.4999, 2}, RoundCase{"AboveHalf", 2.5001, 3},
+                      RoundCase{"Whole", 450, 450}, RoundCase{"HighestInRange", 32767.4, 32767},
+                      RoundCase{"LowestInRange", -32768, -32768},
+                      RoundCase{"AboveRange", 40000, 32767},
+                      RoundCase{"BelowRange", -1e300, -32768},
+                      RoundCase{"Infinite", std::numeric_limits<double>::infinity(), 32767},
+                      RoundCase{"NegativeInfinite", -std::numeric_limits<double>::infinity(),
+                                -32768},
+                      RoundCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct QuotientCase {
