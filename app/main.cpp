@@ -1,0 +1,19 @@
+// Зорвадин: carts, stones and the fewest trips.  Opens the one window and
+// runs until the user closes it.
+#include <QApplication>
+
+#include "logic/random_source.h"
+#include "window/main_window.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // The id of the program's desktop entry, so that the desktop shows the
+  // window under the program's own name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("example.zorvadin.Zorvadin"));
+  zorvadin::installBulgarianTranslation();
+
+  zorvadin::ClockRandom random;
+  zorvadin::MainWindow window(random);
+  window.open();
+  return QApplication::exec();
+}

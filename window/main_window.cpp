@@ -1,0 +1,384 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTranslator>
+#include <QWindow>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "logic/startup.h"
+#include "window/layout.h"
+#include "window/task_statement.h"
+
+// The resource file is compiled into the window library; registering it by
+// hand keeps the linker from dropping it from the static library.
+static void registerWindowResources() { Q_INIT_RESOURCE(window); }
+
+namespace zorvadin {
+
+namespace {
+
+using layout::Kind;
+
+QString qtext(std::string_view text) { return layout::qstring(text); }
+
+// The model writes CR LF; a text edit or message box would show the CR as a
+// stray character, so the view gets plain line feeds.
+QString displayedText(std::string_view text) {
+  QString shown = qtext(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+QString rgbText(const layout::Rgb& c) {
+  return QStringLiteral("rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue);
+}
+
+// The one style sheet of the window.  A style sheet that sets a border is
+// what makes a button face show its colour under every Qt style, the native
+// Windows one included, which ignores palettes.  Only direct children of the
+// window are styled, so the message box keeps its platform look.
+QString windowStyleSheet() {
+  QString sheet = QStringLiteral(
+                      "#MainForm { background-color: %1; }\n"
+                      "#MainForm > QPushButton { border-style: solid; border-width: 2px; "
+                      "border-radius: 0px; padding: 0px; border-color: rgb(255, 255, 255) "
+                      "rgb(64, 64, 64) rgb(64, 64, 64) rgb(255, 255, 255); }\n"
+                      "#MainForm > QPushButton:focus { border-color: rgb(0, 0, 0); }\n"
+                      "#MainForm > QPushButton:pressed { border-color: rgb(64, 64, 64) "
+                      "rgb(255, 255, 255) rgb(255, 255, 255) rgb(64, 64, 64); }\n"
+                      "#MainForm > QPushButton:disabled { color: rgb(128, 128, 128); }\n")
+                      .arg(rgbText(layout::kWindowColour));
+  for (const layout::Control& c : layout::kControls) {
+    if (c.background && (c.kind == Kind::Button || c.kind == Kind::Label)) {
+      sheet += QStringLiteral("#%1 { background-color: %2; }\n")
+                   .arg(layout::objectName(c), rgbText(*c.background));
+    }
+  }
+  return sheet;
+}
+
+// The photograph at natural size.  On a screen of more than one device pixel
+// per pixel the twice-as-large drawing is used where there is one; either
+// way it is decoded once and shown at the same size.
+QPixmap photograph(std::string_view path) {
+  const QString file = qtext(path);
+  if (qApp->devicePixelRatio() > 1.0) {
+    const qsizetype dot = file.lastIndexOf(u'.');
+    const QString large = file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
+    if (QFile::exists(large)) {
+      QPixmap pixmap(large);
+      pixmap.setDevicePixelRatio(2.0);
+      return pixmap;
+    }
+  }
+  return QPixmap(file);
+}
+
+// A picture box: a thin sunken border and the photograph at natural size from
+// the inner top-left corner, cut off where it does not fit, never scaled.
+class PhotoBox final : public QFrame {
+ public:
+  PhotoBox(QPixmap photograph, QWidget* parent)
+      : QFrame(parent), photograph_(std::move(photograph)) {
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    painter.setClipRect(inside);
+    painter.drawPixmap(inside.topLeft(), photograph_);
+  }
+
+ private:
+  QPixmap photograph_;
+};
+
+QIcon hamburgerIcon() {
+  QIcon icon(QStringLiteral(":/zorvadin/hamburger.png"));
+  for (const int size : {48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+}  // namespace
+
+bool installBulgarianTranslation() {
+  static QTranslator translator;
+  if (!translator.isEmpty()) {
+    return true;
+  }
+  if (!translator.load(QStringLiteral("qtbase_bg"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return false;
+  }
+  return QCoreApplication::installTranslator(&translator);
+}
+
+MainWindow::MainWindow(RandomSource& random, QWidget* parent)
+    : QWidget(parent), form_(random, *this, std::string(kTaskStatement)) {
+  registerWindowResources();
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(qtext(kWindowCaption));
+  setWindowIcon(hamburgerIcon());
+  setFixedSize(layout::kClientWidthTwips / layout::kTwipsPerPixel,
+               layout::kClientHeightTwips / layout::kTwipsPerPixel);
+  // Fixed single border: a close and a minimise box, no maximise box.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setFont(QFont(qtext(layout::kFontFamily), layout::kFontPoints));
+  setStyleSheet(windowStyleSheet());
+
+  form_.decimalSeparator = QLocale::system().decimalPoint().toStdString();
+
+  createControls();
+  showModel();  // the controls' initial values: the task statement, "500"
+  connectControls();
+
+  Form_Load(form_);
+  showModel();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls() {
+  std::vector<std::pair<int, QWidget*>> tabOrder;
+  for (const layout::Control& c : layout::kControls) {
+    QWidget* widget = nullptr;
+    switch (c.kind) {
+      case Kind::Picture: {
+        widget = new PhotoBox(photograph(c.caption), this);
+        break;
+      }
+      case Kind::MultiLineText: {
+        auto* log = new QPlainTextEdit(this);
+        log->setReadOnly(true);
+        log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        log_ = log;
+        widget = log;
+        break;
+      }
+      case Kind::LineText: {
+        auto* line = new QLineEdit(this);
+        line->setAlignment(Qt::AlignCenter);
+        const TextBox& box = form_.Text1.at(static_cast<std::size_t>(c.index));
+        if (box.maxLength() != 0) {
+          line->setMaxLength(static_cast<int>(box.maxLength()));
+        }
+        // Only the capacity box is ever typed into, and only while unlocked.
+        line->setReadOnly(c.index != kCapacity || box.locked());
+        lines_.at(static_cast<std::size_t>(c.index)) = line;
+        widget = line;
+        break;
+      }
+      case Kind::List: {
+        auto* list = new QListWidget(this);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setUniformItemSizes(true);
+        lists_.at(static_cast<std::size_t>(c.index)) = list;
+        widget = list;
+        break;
+      }
+      case Kind::Button: {
+        auto* button = new QPushButton(layout::qstring(c.caption), this);
+        button->setAutoDefault(false);
+        buttons_.at(static_cast<std::size_t>(c.index)) = button;
+        widget = button;
+        break;
+      }
+      case Kind::Label: {
+        auto* label = new QLabel(layout::qstring(c.caption), this);
+        label->setAlignment(Qt::AlignCenter);
+        label->installEventFilter(this);
+        labels_.at(static_cast<std::size_t>(c.index)) = label;
+        widget = label;
+        break;
+      }
+    }
+    widget->setObjectName(layout::objectName(c));
+    widget->setGeometry(layout::pixels(c.rect));
+    if (!c.toolTip.empty()) {
+      widget->setToolTip(layout::qstring(c.toolTip));
+    }
+    tabOrder.emplace_back(c.tabIndex, widget);
+  }
+  std::sort(tabOrder.begin(), tabOrder.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+    QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+  }
+}
+
+void MainWindow::connectControls() {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    connect(buttons_[i], &QPushButton::clicked, this, [this, i] {
+      Command1_Click(form_, static_cast<std::int16_t>(i));
+      showModel();
+    });
+  }
+  for (std::size_t i = 0; i < lists_.size(); ++i) {
+    QListWidget* list = lists_[i];
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, i, list] {
+      ListBox& box = form_.List1[i];
+      const QList<QListWidgetItem*> chosen = list->selectedItems();
+      if (chosen.isEmpty()) {
+        box.clearSelection();
+      } else {
+        box.select(list->row(chosen.front()));
+      }
+    });
+  }
+  connect(lines_[kCapacity], &QLineEdit::textEdited, this, [this](const QString& text) {
+    form_.Text1[kCapacity].type(text.toStdString());
+    showModel();
+  });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+      if (watched == labels_[i] && mouse->button() == Qt::LeftButton &&
+          labels_[i]->rect().contains(mouse->position().toPoint())) {
+        Label1_Click(form_, static_cast<std::int16_t>(i));
+        showModel();
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::showModel() {
+  showList(kPile);
+  showList(kCart);
+  showLog();
+  for (const TextIndex index : {kLoad, kCapacity}) {
+    const TextBox& box = form_.Text1[index];
+    QLineEdit* line = lines_[index];
+    const QString text = qtext(box.text());
+    if (line->text() != text) {
+      const QSignalBlocker blocker(line);
+      line->setText(text);
+    }
+    line->setReadOnly(index != kCapacity || box.locked());
+  }
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->setEnabled(form_.Command1[i].enabled());
+  }
+}
+
+// Replaces only the rows between the unchanged beginning and end of the list,
+// so that a stone moved out of the middle of the pile keeps the list where
+// the user scrolled it.
+void MainWindow::showList(int index) {
+  const ListBox& box = form_.List1.at(static_cast<std::size_t>(index));
+  QListWidget* list = lists_.at(static_cast<std::size_t>(index));
+  std::vector<std::string>& shown = shownRows_.at(static_cast<std::size_t>(index));
+  const std::vector<std::string>& rows = box.rows();
+  const QSignalBlocker blocker(list);
+
+  if (shown != rows) {
+    const std::size_t common = std::min(shown.size(), rows.size());
+    std::size_t head = 0;
+    while (head < common && shown[head] == rows[head]) {
+      ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < common - head && shown[shown.size() - 1 - tail] == rows[rows.size() - 1 - tail]) {
+      ++tail;
+    }
+    if (head == 0 && tail == 0) {
+      list->clear();
+    } else {
+      for (std::size_t row = shown.size() - tail; row > head; --row) {
+        delete list->takeItem(static_cast<int>(row - 1));
+      }
+    }
+    QStringList added;
+    added.reserve(static_cast<qsizetype>(rows.size() - tail - head));
+    for (std::size_t row = head; row < rows.size() - tail; ++row) {
+      added.append(qtext(rows[row]));
+    }
+    list->insertItems(static_cast<int>(head), added);
+    shown = rows;
+  }
+
+  const int selected = box.selected().value_or(-1);
+  const QList<QListWidgetItem*> chosen = list->selectedItems();
+  const int shownSelected = chosen.isEmpty() ? -1 : list->row(chosen.front());
+  if (selected != shownSelected || list->currentRow() != selected) {
+    list->setCurrentRow(selected);
+  }
+}
+
+void MainWindow::showLog() {
+  const std::string& text = form_.Text1[kLog].text();
+  if (text == shownLog_) {
+    return;
+  }
+  const bool appended = text.size() > shownLog_.size() && !shownLog_.empty() &&
+                        text.compare(0, shownLog_.size(), shownLog_) == 0 &&
+                        shownLog_.back() != '\r';
+  if (appended) {
+    // Lines added below keep the view where it stands.
+    QTextCursor end(log_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(displayedText(std::string_view(text).substr(shownLog_.size())));
+  } else {
+    log_->setPlainText(displayedText(text));
+  }
+  shownLog_ = text;
+}
+
+void MainWindow::showOkCancel(const MessageBoxRequest& request) {
+  QMessageBox box(QMessageBox::NoIcon, qtext(request.title), displayedText(request.text),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void MainWindow::open() {
+  // The platform window is made first, so that the frame's margins are known
+  // where the platform tells them before the window is shown.
+  create();
+  const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (where != nullptr) {
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    QRect placed(QPoint(0, 0), size().grownBy(frame));
+    placed.moveCenter(where->availableGeometry().center());
+    move(placed.topLeft());
+  }
+  show();
+}
+
+}  // namespace zorvadin
