@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // The id of the program's desktop entry, so that the desktop shows the
   // window under the program's own name and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("example.zorvadin.Zorvadin"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZORVADIN_APP_ID));
   zorvadin::installBulgarianTranslation();
 
   zorvadin::ClockRandom random;
