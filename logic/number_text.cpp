@@ -1,7 +1,9 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -26,21 +28,52 @@ int digitValue(char c, int base) {
   return value < base ? value : -1;
 }
 
-// A whole number in base 8 or 16 from the start of `digits`.
+// A whole number in base 8 or 16 from the start of `digits`, rounded once to
+// the nearest double.  The digits are written out as hexadecimal ones and read
+// together: adding one digit at a time would round at every step once the
+// number outgrows the 53 bits of a double, and could end one unit too low.
 double wholeInBase(std::string_view digits, int base) {
-  double value = 0;
+  std::string bits;  // an octal number's binary digits
+  std::string hex;
   for (const char c : digits) {
     const int digit = digitValue(c, base);
     if (digit < 0) {
       break;
     }
-    value = value * base + digit;
+    if (base == 16) {
+      hex.push_back(c);
+    } else {
+      for (int bit = 2; bit >= 0; --bit) {
+        bits.push_back(((digit >> bit) & 1) != 0 ? '1' : '0');
+      }
+    }
+  }
+  if (!bits.empty()) {
+    bits.insert(0, (4 - bits.size() % 4) % 4, '0');
+    for (std::size_t at = 0; at < bits.size(); at += 4) {
+      int nibble = 0;
+      for (std::size_t bit = at; bit < at + 4; ++bit) {
+        nibble = nibble * 2 + (bits[bit] - '0');
+      }
+      hex.push_back("0123456789abcdef"[nibble]);
+    }
+  }
+  if (hex.empty()) {
+    return 0;
+  }
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(hex.data(), hex.data() + hex.size(), value, std::chars_format::hex);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    return std::numeric_limits<double>::infinity();
   }
   return value;
 }
 
-// An exponent too large for any double; keeps the exponent's sum in range.
-constexpr long kExponentLimit = 100000;
+// An exponent beyond any double even after the shift by the fraction digits of
+// the longest text that fits in memory; keeps the exponent's sum in range.
+constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000;
 
 // Reads sign, digits, point and exponent from the start of `s`, which has no
 // blanks left in it.
@@ -51,8 +84,8 @@ double decimalNumber(std::string_view s) {
     negative = s[at] == '-';
     ++at;
   }
-  std::string digits;   // integer and fraction digits, without the point
-  long pointShift = 0;  // fraction digits read
+  std::string digits;           // integer and fraction digits, without the point
+  std::int64_t pointShift = 0;  // fraction digits read
   bool seenPoint = false;
   for (; at < s.size(); ++at) {
     if (isDigit(s[at])) {
@@ -67,7 +100,7 @@ double decimalNumber(std::string_view s) {
   if (digits.empty()) {
     return 0;
   }
-  long exponent = 0;
+  std::int64_t exponent = 0;
   if (at < s.size() && (s[at] == 'e' || s[at] == 'E' || s[at] == 'd' || s[at] == 'D')) {
     std::size_t e = at + 1;
     bool negativeExponent = false;
@@ -76,7 +109,7 @@ double decimalNumber(std::string_view s) {
       ++e;
     }
     for (; e < s.size() && isDigit(s[e]); ++e) {
-      exponent = std::min(exponent * 10 + (s[e] - '0'), kExponentLimit);
+      exponent = std::min<std::int64_t>(exponent * 10 + (s[e] - '0'), kExponentLimit);
     }
     exponent = negativeExponent ? -exponent : exponent;
   }
@@ -84,11 +117,11 @@ double decimalNumber(std::string_view s) {
   if (firstSignificant == std::string::npos) {
     return negative ? -0.0 : 0.0;
   }
-  const long scale = exponent - pointShift;
+  const std::int64_t scale = exponent - pointShift;
   std::string number = digits.substr(firstSignificant);
   // Decimal exponent of the leading significant digit, to tell overflow from
   // underflow when the value leaves the range of a double.
-  const long magnitude = static_cast<long>(number.size()) - 1 + scale;
+  const std::int64_t magnitude = static_cast<std::int64_t>(number.size()) - 1 + scale;
   number += 'e';
   number += std::to_string(scale);
   double value = 0;

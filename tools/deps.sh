@@ -7,7 +7,8 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-liberation2)
-test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintian dpkg-dev file)
+test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintian dpkg-dev file
+  clang-14 libclang-rt-14-dev)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
