@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -67,7 +69,11 @@ QString windowStyleSheet() {
                       "#MainForm > QPushButton:focus { border-color: rgb(0, 0, 0); }\n"
                       "#MainForm > QPushButton:pressed { border-color: rgb(64, 64, 64) "
                       "rgb(255, 255, 255) rgb(255, 255, 255) rgb(64, 64, 64); }\n"
-                      "#MainForm > QPushButton:disabled { color: rgb(128, 128, 128); }\n")
+                      "#MainForm > QPushButton:disabled { color: rgb(128, 128, 128); }\n"
+                      // The lists and the log show the focus by a black frame,
+                      // which the platform styles do not draw for them.
+                      "#MainForm > QListWidget:focus, #MainForm > QPlainTextEdit:focus "
+                      "{ border: 2px solid rgb(0, 0, 0); }\n")
                       .arg(rgbText(layout::kWindowColour));
   for (const layout::Control& c : layout::kControls) {
     if (c.background && (c.kind == Kind::Button || c.kind == Kind::Label)) {
@@ -78,52 +84,110 @@ QString windowStyleSheet() {
   return sheet;
 }
 
-// The photograph at natural size.  On a screen of more than one device pixel
-// per pixel the twice-as-large drawing is used where there is one; either
-// way it is decoded once and shown at the same size.
-QPixmap photograph(std::string_view path) {
-  const QString file = qtext(path);
-  if (qApp->devicePixelRatio() > 1.0) {
+// The photograph at natural size in pixels, for a screen of `ratio` device
+// pixels per pixel.  Beside each photograph lies its twice-as-large drawing,
+// named by Qt's convention ("quarry@2x.jpg"), which Qt's image reader gives a
+// device pixel ratio of 2.  QPixmap does not look it up by itself, and
+// QIcon's lookup would take the small one at 1.25 and 1.5 and stretch it; so
+// on every screen finer than one device pixel per pixel the large drawing is
+// used, scaled down smoothly to the screen's own pixels where the ratio is
+// not 2.  Each is decoded once per ratio.
+QPixmap photograph(const QString& file, qreal ratio) {
+  if (ratio > 1.0) {
     const qsizetype dot = file.lastIndexOf(u'.');
-    const QString large = file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
-    if (QFile::exists(large)) {
-      QPixmap pixmap(large);
-      pixmap.setDevicePixelRatio(2.0);
-      return pixmap;
+    QImage large(file.left(dot) + QStringLiteral("@2x") + file.mid(dot));
+    if (!large.isNull()) {
+      if (!qFuzzyCompare(large.devicePixelRatio(), ratio)) {
+        const QSizeF natural = QSizeF(large.size()) / large.devicePixelRatio();
+        // Rounded up, so that the last column and row still cover a whole
+        // pixel; what lies beyond the box is cut off anyway.
+        large = large.scaled(static_cast<int>(std::ceil(natural.width() * ratio)),
+                             static_cast<int>(std::ceil(natural.height() * ratio)),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        large.setDevicePixelRatio(ratio);
+      }
+      return QPixmap::fromImage(std::move(large));
     }
   }
   return QPixmap(file);
 }
 
 // A picture box: a thin sunken border and the photograph at natural size from
-// the inner top-left corner, cut off where it does not fit, never scaled.
-class PhotoBox final : public QFrame {
+// the inner top-left corner, cut off where it does not fit, never scaled
+// beyond the screen's own ratio.  It is a label holding its photograph, so
+// that screen readers meet it as a picture; it draws the photograph itself,
+// for the screen it stands on at the moment.
+class PhotoBox final : public QLabel {
  public:
-  PhotoBox(QPixmap photograph, QWidget* parent)
-      : QFrame(parent), photograph_(std::move(photograph)) {
+  PhotoBox(QString file, QWidget* parent) : QLabel(parent), file_(std::move(file)) {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    shownRatio_ = devicePixelRatioF();
+    photograph_ = photograph(file_, shownRatio_);
+    setPixmap(photograph_);
   }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     QFrame::paintEvent(event);
+    const qreal ratio = devicePixelRatioF();
+    if (!qFuzzyCompare(ratio, shownRatio_)) {
+      shownRatio_ = ratio;
+      photograph_ = photograph(file_, ratio);
+    }
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect inside = contentsRect();
     painter.setClipRect(inside);
     painter.drawPixmap(inside.topLeft(), photograph_);
   }
 
  private:
+  QString file_;
+  qreal shownRatio_ = 1.0;
   QPixmap photograph_;
 };
 
+// The 32-pixel hamburger alone: one small picture to decode before the
+// first frame.
+QIcon smallHamburgerIcon() { return QIcon(QStringLiteral(":/zorvadin/hamburger.png")); }
+
 QIcon hamburgerIcon() {
-  QIcon icon(QStringLiteral(":/zorvadin/hamburger.png"));
+  QIcon icon = smallHamburgerIcon();
   for (const int size : {48, 64, 128, 256}) {
     icon.addFile(QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(size), QSize(size, size));
   }
   return icon;
 }
+
+// Decoding the four large icon sizes, and handing them to the platform, is
+// a tenth of the start-up; the first frame needs none of it.  So the window
+// starts with the small icon, and this filter gives it every size once its
+// first frame has been painted.
+class FullIconAfterFirstFrame final : public QObject {
+ public:
+  explicit FullIconAfterFirstFrame(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint) {
+      window_->removeEventFilter(this);
+      // Queued, so that the frame reaches the screen first.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            window_->setWindowIcon(hamburgerIcon());
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
 
 }  // namespace
 
@@ -144,7 +208,8 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent)
   registerWindowResources();
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(qtext(kWindowCaption));
-  setWindowIcon(hamburgerIcon());
+  setWindowIcon(smallHamburgerIcon());
+  new FullIconAfterFirstFrame(this);
   setFixedSize(layout::kClientWidthTwips / layout::kTwipsPerPixel,
                layout::kClientHeightTwips / layout::kTwipsPerPixel);
   // Fixed single border: a close and a minimise box, no maximise box.
@@ -172,7 +237,7 @@ void MainWindow::createControls() {
     QWidget* widget = nullptr;
     switch (c.kind) {
       case Kind::Picture: {
-        widget = new PhotoBox(photograph(c.caption), this);
+        widget = new PhotoBox(qtext(c.caption), this);
         break;
       }
       case Kind::MultiLineText: {
@@ -182,6 +247,8 @@ void MainWindow::createControls() {
         log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        // Tab goes on to the next control, never into the text.
+        log->setTabChangesFocus(true);
         log_ = log;
         widget = log;
         break;
@@ -210,14 +277,21 @@ void MainWindow::createControls() {
       }
       case Kind::Button: {
         auto* button = new QPushButton(layout::qstring(c.caption), this);
+        // Space presses the focused button by itself; Enter and Return are
+        // taken by the event filter, which leaves the face as it is (an
+        // auto-default button would draw a default frame under some styles).
         button->setAutoDefault(false);
+        button->installEventFilter(this);
         buttons_.at(static_cast<std::size_t>(c.index)) = button;
         widget = button;
         break;
       }
       case Kind::Label: {
         auto* label = new QLabel(layout::qstring(c.caption), this);
-        label->setAlignment(Qt::AlignCenter);
+        // Centred across; down the label, the line of text is a little taller
+        // than the label, so it stands on the label's bottom edge, where the
+        // letters below the line ("р", "п") still show whole.
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         label->installEventFilter(this);
         labels_.at(static_cast<std::size_t>(c.index)) = label;
         widget = label;
@@ -229,7 +303,14 @@ void MainWindow::createControls() {
     if (!c.toolTip.empty()) {
       widget->setToolTip(layout::qstring(c.toolTip));
     }
+    // What a screen reader says: the name, then the tool tip.
+    widget->setAccessibleName(layout::qstring(layout::accessibleName(c)));
+    widget->setAccessibleDescription(layout::qstring(c.toolTip));
     tabOrder.emplace_back(c.tabIndex, widget);
+  }
+  // Each list is labelled by the label standing over it.
+  for (std::size_t i = 0; i < lists_.size(); ++i) {
+    labels_.at(i)->setBuddy(lists_[i]);
   }
   std::sort(tabOrder.begin(), tabOrder.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -272,6 +353,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         Label1_Click(form_, static_cast<std::int16_t>(i));
         showModel();
         return true;
+      }
+    }
+  }
+  // Enter and Return press the focused button, as Space does.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+      for (QPushButton* button : buttons_) {
+        if (watched == button) {
+          if (button->isEnabled() && !key->isAutoRepeat()) {
+            button->click();
+          }
+          return true;
+        }
       }
     }
   }

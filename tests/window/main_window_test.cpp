@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "fixed_random.h"
 #include "logic/form_state.h"
 #include "window/layout.h"
 
@@ -35,19 +36,7 @@ namespace layout = zorvadin::layout;
 
 namespace {
 
-// Weights are known in advance: the k-th value drawn deals the stone
-// 10 + (3k mod 280), so the first pile is 10, 13, 16, ... 157 and the second
-// begins with 160.
-class FixedRandom final : public zorvadin::RandomSource {
- public:
-  void seedFromClock() override { ++seeded; }
-  float next() override {
-    const int k = (3 * drawn++) % 280;
-    return (static_cast<float>(k) + 0.5F) / 280.0F;
-  }
-  int seeded = 0;
-  int drawn = 0;
-};
+using zorvadin::testing::FixedRandom;
 
 // The task statement, line by line, exactly as the pupil must see it.
 const char* const kStatementLines[] = {
@@ -267,9 +256,12 @@ class MainWindowTest : public QObject {
     const QPoint offCentre = window_->frameGeometry().center() - screen.center();
     QVERIFY2(offCentre.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    // The grab holds device pixels: at a scale factor of 2, four per pixel.
     const QImage face = window_->grab().toImage();
-    QCOMPARE(face.pixelColor(612, 461), QColor(192, 192, 255));
-    QCOMPARE(face.pixelColor(400, 252), QColor(192, 192, 255));
+    const qreal ratio = face.devicePixelRatio();
+    QCOMPARE(face.size(), QSize(615, 464) * ratio);
+    QCOMPARE(face.pixelColor(QPoint(612, 461) * ratio), QColor(192, 192, 255));
+    QCOMPARE(face.pixelColor(QPoint(400, 252) * ratio), QColor(192, 192, 255));
     // The font is the window's own: no control sets one.
     QCOMPARE(QFontInfo(window_->font()).pointSize(), 12);
   }
@@ -367,25 +359,39 @@ class MainWindowTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, photograph);
     QFETCH(QSize, natural);
-    const QImage image(photograph);
-    QCOMPARE(image.size(), natural);
+    QCOMPARE(QImage(photograph).size(), natural);
+    // The twice-as-large drawing beside it, named for Qt's @2x convention.
+    const qsizetype dot = photograph.lastIndexOf(u'.');
+    const QImage large(photograph.left(dot) + QStringLiteral("@2x") + photograph.mid(dot));
+    QCOMPARE(large.size(), natural * 2);
+    QCOMPARE(large.devicePixelRatio(), 2.0);
     auto* box = control<QFrame>(name);
     QVERIFY(box != nullptr);
     QCOMPARE(box->frameShadow(), QFrame::Sunken);
     QCOMPARE(box->frameWidth(), 2);
+    // At one device pixel per pixel the photograph, at two its large drawing,
+    // each shown pixel for pixel.
     const QImage face = box->grab().toImage();
+    const int ratio = qRound(face.devicePixelRatio());
+    if (!qFuzzyCompare(face.devicePixelRatio(), static_cast<qreal>(ratio))) {
+      QSKIP("pixel for pixel only at a whole scale factor");
+    }
+    const QImage image = ratio == 1 ? QImage(photograph) : large;
+    QCOMPARE(image.size(), natural * ratio);
     const QRect inside = box->contentsRect();
-    // Unscaled from the inner top-left corner, cut off at the inner edges.
-    const int width = std::min(inside.width(), natural.width());
-    const int height = std::min(inside.height(), natural.height());
+    // Unscaled from the inner top-left corner, cut off at the inner edges:
+    // natural size in pixels.
+    const int width = std::min(inside.width(), natural.width()) * ratio;
+    const int height = std::min(inside.height(), natural.height()) * ratio;
     for (const QPoint at : {QPoint(0, 0), QPoint(width - 1, 0), QPoint(0, height - 1),
                             QPoint(width - 1, height - 1), QPoint(width / 2, height / 3)}) {
-      QCOMPARE(face.pixelColor(inside.topLeft() + at), image.pixelColor(at));
+      QCOMPARE(face.pixelColor(inside.topLeft() * ratio + at), image.pixelColor(at));
     }
     // The border stays drawn where the photograph is larger than the box.
-    QVERIFY(face.pixelColor(face.width() - 1, face.height() - 1) !=
-            image.pixelColor(std::min(face.width() - 1 - inside.left(), natural.width() - 1),
-                             std::min(face.height() - 1 - inside.top(), natural.height() - 1)));
+    const QPoint corner(face.width() - 1, face.height() - 1);
+    QVERIFY(face.pixelColor(corner) !=
+            image.pixelColor(std::min(corner.x() - inside.left() * ratio, image.width() - 1),
+                             std::min(corner.y() - inside.top() * ratio, image.height() - 1)));
   }
 
   void taskStatement_data() {

@@ -1,0 +1,595 @@
+// The window for every pupil on every screen: what a screen reader hears of
+// each control, the whole exercise by keyboard alone with the focus always
+// on an enabled control and always visible, and captions, rows and pictures
+// whole and sharp at any scale factor.
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "fixed_random.h"
+#include "logic/form_state.h"
+#include "window/layout.h"
+#include "window/main_window.h"
+
+using zorvadin::MainWindow;
+namespace layout = zorvadin::layout;
+
+namespace {
+
+QString q(std::string_view text) { return layout::qstring(text); }
+
+// One key as the test writes it: "Tab", "Backtab", "Enter", "KeypadEnter",
+// "Return", "Space", "Down", "Up", "Ctrl+A", a count after a star ("Tab*3"),
+// or "type:" and the characters to type.
+struct Key {
+  Qt::Key key = Qt::Key_unknown;
+  Qt::KeyboardModifiers modifiers;
+  int times = 1;
+  QString typed;
+};
+
+std::optional<Key> parseKey(const QString& token) {
+  Key key;
+  if (token.startsWith(QLatin1String("type:"))) {
+    key.typed = token.mid(5);
+    return key;
+  }
+  const QStringList parts = token.split(u'*');
+  const QString name = parts.front();
+  if (parts.size() == 2) {
+    key.times = parts.back().toInt();
+  }
+  static const QList<std::pair<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>>> names{
+      {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
+      {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+      {"Enter", {Qt::Key_Enter, Qt::NoModifier}},
+      {"KeypadEnter", {Qt::Key_Enter, Qt::KeypadModifier}},
+      {"Return", {Qt::Key_Return, Qt::NoModifier}},
+      {"Space", {Qt::Key_Space, Qt::NoModifier}},
+      {"Down", {Qt::Key_Down, Qt::NoModifier}},
+      {"Up", {Qt::Key_Up, Qt::NoModifier}},
+      {"Ctrl+A", {Qt::Key_A, Qt::ControlModifier}},
+  };
+  for (const auto& [known, value] : names) {
+    if (known == name && key.times > 0) {
+      key.key = value.first;
+      key.modifiers = value.second;
+      return key;
+    }
+  }
+  return std::nullopt;
+}
+
+// How far apart two colours are: the largest difference of one channel.
+int distance(QColor a, QColor b);
+
+// The ink of a caption: for each row of device pixels inside a border of
+// `border` pixels, how many pixels differ from the face's colour (taken from
+// just inside the border), leading and trailing empty rows left out.  At a
+// fractional scale a border's inner edge may fall inside a device pixel,
+// which is left out too.
+QList<int> inkRows(const QImage& image, int border) {
+  const int inset =
+      border == 0 ? 0 : static_cast<int>(std::ceil(border * image.devicePixelRatio())) + 1;
+  const QColor face = image.pixelColor(inset, inset);
+  QList<int> rows;
+  for (int y = inset; y < image.height() - inset; ++y) {
+    int ink = 0;
+    for (int x = inset; x < image.width() - inset; ++x) {
+      if (distance(image.pixelColor(x, y), face) >= 64) {
+        ++ink;
+      }
+    }
+    rows << ink;
+  }
+  while (!rows.isEmpty() && rows.front() == 0) {
+    rows.removeFirst();
+  }
+  while (!rows.isEmpty() && rows.back() == 0) {
+    rows.removeLast();
+  }
+  return rows;
+}
+
+// How far apart two colours are: the largest difference of one channel.
+int distance(QColor a, QColor b) {
+  return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                   std::abs(a.blue() - b.blue())});
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private:
+  zorvadin::testing::FixedRandom random_;
+  std::unique_ptr<MainWindow> window_;
+
+  QWidget* control(const QString& name) const {
+    return window_->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+  }
+  QListWidget* list(int index) const {
+    return qobject_cast<QListWidget*>(control(QStringLiteral("List1_%1").arg(index)));
+  }
+  QString focusName() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus == nullptr ? QStringLiteral("(none)") : focus->objectName();
+  }
+
+  void openActive() {
+    window_->open();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  // Presses the keys, each on whatever control has the focus, and checks
+  // after each that the focus rests on an enabled control of the window and
+  // that the lists' selections reached the model.
+  void press(const QStringList& tokens) {
+    for (const QString& token : tokens) {
+      const std::optional<Key> key = parseKey(token);
+      QVERIFY2(key.has_value(), qPrintable(token));
+      for (int i = 0; i < key->times; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus != nullptr, qPrintable(token));
+        if (key->typed.isEmpty()) {
+          QTest::keyClick(focus, key->key, key->modifiers);
+        } else {
+          QTest::keyClicks(focus, key->typed);
+        }
+        verifyFocusAndSelection(token);
+        if (QTest::currentTestFailed()) {
+          return;
+        }
+      }
+    }
+  }
+
+  void verifyFocusAndSelection(const QString& after) const {
+    const QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus != nullptr, qPrintable(after));
+    QVERIFY2(focus->parentWidget() == window_.get(), qPrintable(after + u' ' + focusName()));
+    QVERIFY2(focus->isEnabled(), qPrintable(after + u' ' + focusName()));
+    for (const int index : {zorvadin::kPile, zorvadin::kCart}) {
+      const QListWidget* rows = list(index);
+      const QList<QListWidgetItem*> chosen = rows->selectedItems();
+      const std::optional<int> shown =
+          chosen.isEmpty() ? std::nullopt : std::optional<int>(rows->row(chosen.front()));
+      QCOMPARE(shown, window_->form().List1.at(static_cast<std::size_t>(index)).selected());
+    }
+  }
+
+  QString enabledFlags() const {
+    QString flags;
+    for (const zorvadin::CommandButton& button : window_->form().Command1) {
+      flags += button.enabled() ? u'1' : u'0';
+    }
+    return flags;
+  }
+
+ private Q_SLOTS:
+  void init() {
+    random_ = zorvadin::testing::FixedRandom();
+    window_ = std::make_unique<MainWindow>(random_);
+  }
+  void cleanup() { window_.reset(); }
+
+  void namesAndDescriptions_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("focusable");
+    QTest::newRow("quarry picture")
+        << "Picture1_0" << int(QAccessible::Graphic) << "Снимка на открита каменна кариера"
+        << "" << false;
+    QTest::newRow("businesswoman picture") << "Picture1_1" << int(QAccessible::Graphic)
+                                           << "Снимка на млада бизнес дама, която чете от таблет"
+                                           << "" << false;
+    QTest::newRow("log") << "Text1_0" << int(QAccessible::EditableText)
+                         << "Условие и дневник на курсовете"
+                         << "" << true;
+    QTest::newRow("pile list") << "List1_0" << int(QAccessible::List) << "Кариера"
+                               << "Камъни за товарене" << true;
+    QTest::newRow("cart list") << "List1_1" << int(QAccessible::List) << "Транспорт"
+                               << "Маса за текущия курс" << true;
+    QTest::newRow("button Нов обем") << "Command1_0" << int(QAccessible::PushButton) << "Нов обем"
+                                     << "Изчиства информацията и въвежда нови тегла" << true;
+    QTest::newRow("button Товари") << "Command1_1" << int(QAccessible::PushButton) << "Товари"
+                                   << "какво да се натовари" << true;
+    QTest::newRow("button Разтовари") << "Command1_2" << int(QAccessible::PushButton) << "Разтовари"
+                                      << "Какво да се разтовари" << true;
+    QTest::newRow("button Нов курс") << "Command1_3" << int(QAccessible::PushButton) << "Нов курс"
+                                     << "Натоварената маса се пренася" << true;
+    QTest::newRow("button Минимален") << "Command1_4" << int(QAccessible::PushButton) << "Минимален"
+                                      << "Извежда минималния брой курсове" << true;
+    QTest::newRow("button Пореден курс")
+        << "Command1_5" << int(QAccessible::PushButton) << "Пореден курс"
+        << "Обработва товар по заявка на потребителя" << true;
+    QTest::newRow("load box") << "Text1_1" << int(QAccessible::EditableText)
+                              << "Текущ товар на каруцата"
+                              << "Натоварено тегло за текущия курс" << true;
+    QTest::newRow("capacity box") << "Text1_2" << int(QAccessible::EditableText)
+                                  << "Товароносимост на каруцата"
+                                  << "Максимален товар" << true;
+    QTest::newRow("label Кариера") << "Label1_0" << int(QAccessible::StaticText) << "Кариера"
+                                   << "" << false;
+    QTest::newRow("label Транспорт") << "Label1_1" << int(QAccessible::StaticText) << "Транспорт"
+                                     << "" << false;
+    QTest::newRow("hidden corner label")
+        << "Label1_2" << int(QAccessible::StaticText) << "Скрит надпис"
+        << "Великденско яйце" << false;
+  }
+  void namesAndDescriptions() {
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(bool, focusable);
+    openActive();
+    QWidget* widget = this->control(control);
+    QVERIFY(widget != nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface != nullptr && iface->isValid());
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    // The description is the tool tip, written once in the layout table.
+    QCOMPARE(iface->text(QAccessible::Description), widget->toolTip());
+    QCOMPARE(bool(iface->state().focusable), focusable);
+    // A screen reader reaches it from the window.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    QCOMPARE(iface->parent(), window);
+    QVERIFY(window->indexOfChild(iface) >= 0);
+    QCOMPARE(window->text(QAccessible::Name), q(zorvadin::kWindowCaption));
+  }
+
+  void listsAreLabelled_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstRow");
+    QTest::newRow("pile under Кариера") << int(zorvadin::kPile) << 49 << "10";
+    QTest::newRow("cart under Транспорт") << int(zorvadin::kCart) << 1 << "16";
+  }
+  void listsAreLabelled() {
+    QFETCH(int, index);
+    QFETCH(int, rows);
+    QFETCH(QString, firstRow);
+    openActive();
+    // A stone in the cart: Пореден курс, the third stone, Товари.
+    press({"Tab*5", "Enter", "Backtab*6", "Down*2", "Tab*3", "Enter"});
+    QWidget* label = control(QStringLiteral("Label1_%1").arg(index));
+    QListWidget* rowsList = list(index);
+    // The label stands right over its list.
+    QCOMPARE(label->x(), rowsList->x());
+    QCOMPARE(label->width(), rowsList->width());
+    QVERIFY(label->geometry().bottom() < rowsList->geometry().center().y());
+    QVERIFY(label->geometry().bottom() + 1 >= rowsList->y());
+    // The label says whom it labels.
+    QAccessibleInterface* labelFace = QAccessible::queryAccessibleInterface(label);
+    QAccessibleInterface* listFace = QAccessible::queryAccessibleInterface(rowsList);
+    bool labels = false;
+    for (const auto& [other, relation] : labelFace->relations(QAccessible::Labelled)) {
+      labels = labels || other == listFace;
+    }
+    QVERIFY(labels);
+    // The rows are read one by one, as the list shows them.
+    QCOMPARE(listFace->childCount(), rows);
+    QCOMPARE(listFace->child(0)->text(QAccessible::Name), firstRow);
+  }
+
+  void tabOrder_data() {
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("focus");
+    // The pictures and labels take no focus, nor do the disabled buttons.
+    QTest::newRow("Tab at start-up")
+        << QStringList{} << "Tab"
+        << QStringList{"List1_0",    "List1_1", "Command1_0", "Command1_4",
+                       "Command1_5", "Text1_1", "Text1_2",    "Text1_0"};
+    QTest::newRow("Shift+Tab at start-up")
+        << QStringList{} << "Backtab"
+        << QStringList{"Text1_2",    "Text1_1", "Command1_5", "Command1_4",
+                       "Command1_0", "List1_1", "List1_0",    "Text1_0"};
+    QTest::newRow("Tab while loading by hand")
+        << QStringList{"Tab*5", "Enter"} << "Tab"
+        << QStringList{"Text1_2",    "Text1_0",    "List1_0",    "List1_1", "Command1_0",
+                       "Command1_1", "Command1_2", "Command1_3", "Text1_1"};
+    QTest::newRow("Shift+Tab while loading by hand")
+        << QStringList{"Tab*5", "Enter"} << "Backtab"
+        << QStringList{"Command1_3", "Command1_2", "Command1_1", "Command1_0", "List1_1",
+                       "List1_0",    "Text1_0",    "Text1_2",    "Text1_1"};
+  }
+  void tabOrder() {
+    QFETCH(QStringList, setup);
+    QFETCH(QString, key);
+    QFETCH(QStringList, focus);
+    openActive();
+    // The window opens with the focus on the first control that takes it.
+    QCOMPARE(focusName(), QStringLiteral("Text1_0"));
+    press(setup);
+    QStringList visited;
+    for (int i = 0; i < focus.size(); ++i) {
+      press({key});
+      visited << focusName();
+    }
+    QCOMPARE(visited, focus);
+  }
+
+  void keyboardOnly_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<bool>("wholeLog");
+    QTest::addColumn<QString>("pileLast");
+    QTest::addColumn<int>("pileSelected");
+    QTest::addColumn<QStringList>("cart");
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("enabled");
+    QTest::addColumn<QString>("focus");
+
+    const QString report =
+        "За определяне на минимален брой курсове: \nОбщо тегло на камъните: 4175\n"
+        "Максимален товар за всеки курс: 500\n";
+    // Минимален switches itself off; the focus moves on to Пореден курс.
+    QTest::newRow("the report by Enter")
+        << QStringList{"Tab*4", "Enter"} << report << false << "157" << -1 << QStringList{} << ""
+        << "100001"
+        << "Command1_5";
+    QTest::newRow("the report by Return")
+        << QStringList{"Tab*4", "Return"} << report << false << "157" << -1 << QStringList{} << ""
+        << "100001"
+        << "Command1_5";
+    QTest::newRow("the report by the keypad's Enter")
+        << QStringList{"Tab*4", "KeypadEnter"} << report << false << "157" << -1 << QStringList{}
+        << ""
+        << "100001"
+        << "Command1_5";
+    QTest::newRow("the report by Space")
+        << QStringList{"Tab*4", "Space"} << report << false << "157" << -1 << QStringList{} << ""
+        << "100001"
+        << "Command1_5";
+    QTest::newRow("arrow keys choose the pile's rows")
+        << QStringList{"Tab", "Down*3", "Up"} << "Постановка на задачата" << false << "157" << 2
+        << QStringList{} << ""
+        << "100011"
+        << "List1_0";
+    // Пореден курс switches itself off; the focus moves on to the load box.
+    // Space chooses the row the focus stands on, an arrow key the next one;
+    // after a stone has left the pile no row is current, and the first
+    // arrow key chooses the first row.
+    QTest::newRow("a whole manual trip")
+        << QStringList{"Tab*5",     "Enter",  "Backtab*6", "Space",  "Tab*3", "Space",
+                       "Backtab*3", "Down*2", "Tab*3",     "Return", "Tab*2", "Enter"}
+        << "Курс: 10 + 16 = 26\n"
+        << true << "157" << -1 << QStringList{} << ""
+        << "111100"
+        << "Command1_3";
+    QTest::newRow("a stone back from the cart")
+        << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
+                       "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
+        << "" << true << "10" << -1 << QStringList{} << "0"
+        << "111100"
+        << "Command1_2";
+    // Товари switches itself off over the capacity; the focus moves on to
+    // Разтовари.
+    QTest::newRow("an overloaded cart")
+        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Backtab*6", "Space",
+                       "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
+        << "" << true << "157" << -1 << QStringList{"10", "13"} << "23"
+        << "101000"
+        << "Command1_2";
+    QTest::newRow("Нов обем after a loaded stone")
+        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter", "Backtab", "Enter"}
+        << "" << true << "27" << -1 << QStringList{} << "10"
+        << "100011"
+        << "Command1_0";
+  }
+  void keyboardOnly() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, log);
+    QFETCH(bool, wholeLog);
+    QFETCH(QString, pileLast);
+    QFETCH(int, pileSelected);
+    QFETCH(QStringList, cart);
+    QFETCH(QString, load);
+    QFETCH(QString, enabled);
+    QFETCH(QString, focus);
+    openActive();
+    press(keys);
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+    const zorvadin::MainForm& form = window_->form();
+    const QString shownLog =
+        qobject_cast<QPlainTextEdit*>(control(QStringLiteral("Text1_0")))->toPlainText();
+    if (wholeLog) {
+      QCOMPARE(shownLog, log);
+    } else {
+      QVERIFY2(shownLog.startsWith(log), qPrintable(shownLog.left(200)));
+    }
+    const zorvadin::ListBox& pile = form.List1[zorvadin::kPile];
+    QCOMPARE(q(pile.row(pile.count() - 1)), pileLast);
+    QCOMPARE(pile.selected().value_or(-1), pileSelected);
+    QStringList cartRows;
+    for (const std::string& row : form.List1[zorvadin::kCart].rows()) {
+      cartRows << q(row);
+    }
+    QCOMPARE(cartRows, cart);
+    QCOMPARE(q(form.Text1[zorvadin::kLoad].text()), load);
+    QCOMPARE(enabledFlags(), enabled);
+    QCOMPARE(focusName(), focus);
+  }
+
+  void focusIsVisible_data() {
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("control");
+    const QStringList manual{"Tab*5", "Enter"};
+    for (const char* name : {"Text1_0", "List1_0", "List1_1", "Command1_0", "Command1_4",
+                             "Command1_5", "Text1_1", "Text1_2"}) {
+      QTest::newRow(name) << QStringList{} << name;
+    }
+    for (const char* name : {"Command1_1", "Command1_2", "Command1_3"}) {
+      QTest::newRow(name) << manual << name;
+    }
+  }
+  void focusIsVisible() {
+    QFETCH(QStringList, setup);
+    QFETCH(QString, control);
+    openActive();
+    press(setup);
+    QWidget* widget = this->control(control);
+    QVERIFY(widget != nullptr && widget->isEnabled());
+    // Away from the control, then onto it by Tab.
+    QWidget* before = widget->previousInFocusChain();
+    while (!(before->isEnabled() && (before->focusPolicy() & Qt::TabFocus))) {
+      before = before->previousInFocusChain();
+    }
+    before->setFocus(Qt::OtherFocusReason);
+    const QImage away = widget->grab().toImage();
+    press({"Tab"});
+    QCOMPARE(focusName(), control);
+    const QImage onto = widget->grab().toImage();
+    QCOMPARE(onto.size(), away.size());
+    // The focus shows as a line around the control: on a ring three pixels
+    // wide along its edge, as many pixels change clearly as a line one
+    // device pixel wide all round would take, but for its corners.
+    const int ring = qRound(3 * onto.devicePixelRatio());
+    const int line = 2 * (onto.width() + onto.height());
+    int changed = 0;
+    for (int y = 0; y < onto.height(); ++y) {
+      for (int x = 0; x < onto.width(); ++x) {
+        if (x >= ring && y >= ring && x < onto.width() - ring && y < onto.height() - ring) {
+          continue;
+        }
+        if (distance(onto.pixelColor(x, y), away.pixelColor(x, y)) >= 96) {
+          ++changed;
+        }
+      }
+    }
+    QVERIFY2(changed * 10 >= line * 8,
+             qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(line)));
+  }
+
+  // Whatever the scale factor, every caption stands whole inside its
+  // control, every weight a list can hold fits its row, and the text boxes
+  // show their longest numbers.  Measured in the window's own font and in
+  // pixels, where the layout is the same at every scale.
+  void textsFit_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    for (const layout::Control& c : layout::kControls) {
+      if ((c.kind == layout::Kind::Button || c.kind == layout::Kind::Label) && !c.caption.empty()) {
+        QTest::addRow("caption %s", std::string(c.caption).c_str())
+            << layout::objectName(c) << q(c.caption);
+      }
+    }
+    // Weights run from 10 to 289; the widest of them stands for all.
+    QTest::newRow("pile rows") << "List1_0" << QString();
+    QTest::newRow("cart rows") << "List1_1" << QString();
+    // A load may pass the capacity by one stone: up to 999 + 289.
+    QTest::newRow("load box") << "Text1_1"
+                              << "1288";
+    QTest::newRow("capacity box") << "Text1_2"
+                                  << "999";
+  }
+  void textsFit() {
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    openActive();
+    QWidget* widget = this->control(control);
+    QVERIFY(widget != nullptr);
+    const QFontMetricsF metrics(widget->font(), widget);
+    if (auto* rows = qobject_cast<QListWidget*>(widget)) {
+      QString widest;
+      for (int weight = 10; weight <= 289; ++weight) {
+        const QString row = QString::number(weight);
+        if (metrics.horizontalAdvance(row) > metrics.horizontalAdvance(widest)) {
+          widest = row;
+        }
+      }
+      rows->addItem(widest);
+      const QRect row = rows->visualItemRect(rows->item(rows->count() - 1));
+      QVERIFY2(metrics.horizontalAdvance(widest) <= row.width(), qPrintable(widest));
+      QVERIFY(row.right() < rows->viewport()->width());
+      QVERIFY(metrics.height() <= row.height());
+      return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+      // Qt leaves two pixels between the frame and the text on each side.
+      const int frame = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line);
+      QVERIFY2(metrics.horizontalAdvance(text) <= line->width() - 2 * (frame + 2),
+               qPrintable(QString::number(metrics.horizontalAdvance(text))));
+      QVERIFY(metrics.height() <= line->height() - 2 * frame);
+      return;
+    }
+    // A caption centred in the control: its ink, row by row, is the same as
+    // in the control grown by 20 pixels each way, where it has room to spare;
+    // the letters below the line ("р", "п") included.  The border of a
+    // button is left out.
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      QCOMPARE(button->text(), text);
+    } else {
+      QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
+    }
+    const int border = qobject_cast<QPushButton*>(widget) != nullptr ? 2 : 0;
+    const QList<int> shown = inkRows(widget->grab().toImage(), border);
+    const QRect placed = widget->geometry();
+    widget->setGeometry(placed.adjusted(-20, -20, 20, 20));
+    const QList<int> roomy = inkRows(widget->grab().toImage(), border);
+    widget->setGeometry(placed);
+    QVERIFY(!roomy.isEmpty());
+    QCOMPARE(shown, roomy);
+  }
+
+  // The window's icon has a drawing for each size a title bar or task bar
+  // asks for at scale factors 1, 1.5 and 2, so none is stretched.
+  void iconIsSharp_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("32 at scale 1") << 32 << 1.0;
+    QTest::newRow("32 at scale 1.5") << 32 << 1.5;
+    QTest::newRow("32 at scale 2") << 32 << 2.0;
+    QTest::newRow("64 at scale 2") << 64 << 2.0;
+    QTest::newRow("128 at scale 2") << 128 << 2.0;
+  }
+  void iconIsSharp() {
+    QFETCH(int, size);
+    QFETCH(qreal, ratio);
+    // The large sizes come once the first frame is on the screen.
+    openActive();
+    QTRY_VERIFY(window_->windowIcon().availableSizes().size() > 1);
+    const QIcon icon = window_->windowIcon();
+    const int pixels = qRound(size * ratio);
+    QVERIFY(icon.availableSizes().contains(QSize(pixels, pixels)));
+    const QPixmap shown = icon.pixmap(QSize(size, size), ratio);
+    QCOMPARE(shown.size(), QSize(pixels, pixels));
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    // Drawn at that size, not scaled from another one.
+    QImage drawn = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(1.0);
+    QCOMPARE(
+        drawn,
+        icon.pixmap(QSize(pixels, pixels), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+  }
+};
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  AccessibilityTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "accessibility_test.moc"
