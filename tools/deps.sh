@@ -6,7 +6,7 @@
 # it prints the exact install line and fails.
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-liberation2)
+run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev qt6-translations-l10n fonts-liberation2)
 test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintian dpkg-dev file
   clang-14 libclang-rt-14-dev)
 
