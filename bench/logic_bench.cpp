@@ -87,7 +87,7 @@ void BM_NewPile(benchmark::State& state) {
   Model model(kPileSize);
   for (auto _ : state) {
     NewPile(model.form);
-    benchmark::DoNotOptimize(model.form.List1[kPile].rows().data());
+    benchmark::DoNotOptimize(&model.form.List1[kPile].rows());
   }
   perItem(state, "per_stone", kPileSize);
 }

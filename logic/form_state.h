@@ -9,10 +9,10 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zorvadin {
 
@@ -22,13 +22,17 @@ inline constexpr std::string_view kCrLf = "\r\n";
 // The window's caption; the hidden label's message box uses it as its title.
 inline constexpr std::string_view kWindowCaption = "https://zorvadin.example  Зорвадин";
 
+// The rows of a list box, in order.  A double-ended queue, so that taking the
+// first or the last row costs the same however long the list is.
+using Rows = std::deque<std::string>;
+
 // A single-selection list box whose rows are texts.
 class ListBox {
  public:
   [[nodiscard]] int count() const { return static_cast<int>(rows_.size()); }
   // The text of row `index`; an index outside the rows reads as the empty text.
   [[nodiscard]] std::string_view row(int index) const;
-  [[nodiscard]] const std::vector<std::string>& rows() const { return rows_; }
+  [[nodiscard]] const Rows& rows() const { return rows_; }
 
   void append(std::string text) { rows_.push_back(std::move(text)); }
   // Later rows move up by one; the list is left with no selected row.
@@ -41,7 +45,7 @@ class ListBox {
   void clearSelection() { selected_.reset(); }
 
  private:
-  std::vector<std::string> rows_;
+  Rows rows_;
   std::optional<int> selected_;
 };
 

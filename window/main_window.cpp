@@ -400,8 +400,8 @@ void MainWindow::showModel() {
 void MainWindow::showList(int index) {
   const ListBox& box = form_.List1.at(static_cast<std::size_t>(index));
   QListWidget* list = lists_.at(static_cast<std::size_t>(index));
-  std::vector<std::string>& shown = shownRows_.at(static_cast<std::size_t>(index));
-  const std::vector<std::string>& rows = box.rows();
+  Rows& shown = shownRows_.at(static_cast<std::size_t>(index));
+  const Rows& rows = box.rows();
   const QSignalBlocker blocker(list);
 
   if (shown != rows) {

@@ -62,7 +62,7 @@ class MainWindow final : public QWidget, public MessageBoxHost {
   std::array<QPushButton*, 6> buttons_{};
 
   // What the widgets show, to change only what the model changed.
-  std::array<std::vector<std::string>, 2> shownRows_;
+  std::array<Rows, 2> shownRows_;
   std::string shownLog_;
 };
 

@@ -53,8 +53,8 @@ const std::vector<int> kFiftyStones = {
     10,  10,  280, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230, 240, 250,
     260, 270, 280, 289, 15,  25,  35,  45,  55,  65,  75,  85,  95,  105, 115, 125};
 
-std::vector<std::string> rowsOf(const std::vector<int>& weights) {
-  std::vector<std::string> rows;
+Rows rowsOf(const std::vector<int>& weights) {
+  Rows rows;
   for (const int w : weights) {
     rows.push_back(std::to_string(w));
   }

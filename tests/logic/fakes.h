@@ -42,7 +42,8 @@ struct Form {
   MainForm form;
 
   // Replaces the pile by the given rows, without selection.
-  void setPile(const std::vector<std::string>& rows) {
+  template <typename Container = std::vector<std::string>>
+  void setPile(const Container& rows) {
     form.List1[kPile].clear();
     for (const std::string& row : rows) {
       form.List1[kPile].append(row);

@@ -40,9 +40,9 @@ TEST(ListBoxTest, AppendsAtTheEndAndRemovingMovesLaterRowsUp) {
     list.append(row);
   }
   list.remove(0);
-  EXPECT_EQ(list.rows(), (std::vector<std::string>{"10", "20"}));
+  EXPECT_EQ(list.rows(), (Rows{"10", "20"}));
   list.append("30");
-  EXPECT_EQ(list.rows(), (std::vector<std::string>{"10", "20", "30"}));
+  EXPECT_EQ(list.rows(), (Rows{"10", "20", "30"}));
 }
 
 TEST(ListBoxTest, RemovingOrClearingLeavesNoSelection) {

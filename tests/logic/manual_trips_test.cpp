@@ -11,7 +11,7 @@
 namespace zorvadin {
 namespace {
 
-using Rows = std::vector<std::string>;
+using zorvadin::Rows;
 
 // A model in manual mode with the given pile.
 class ManualTripsTest : public ::testing::Test {

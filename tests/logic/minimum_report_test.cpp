@@ -59,8 +59,8 @@ TEST_P(ReportMinimumTest, WritesSummaryAndSequentialPlan) {
   EXPECT_EQ(f.form.Command1[kReportMinimum].enabled(), c.reportButtonAfter);
   EXPECT_TRUE(f.form.Text1[kCapacity].locked());
   // The pile, the cart, the load box and the other buttons stay as they were.
-  EXPECT_EQ(f.form.List1[kPile].rows(), c.pile);
-  EXPECT_EQ(f.form.List1[kCart].rows(), std::vector<std::string>{"77"});
+  EXPECT_EQ(f.form.List1[kPile].rows(), Rows(c.pile.begin(), c.pile.end()));
+  EXPECT_EQ(f.form.List1[kCart].rows(), Rows{"77"});
   EXPECT_EQ(f.form.Text1[kLoad].text(), "77");
   EXPECT_EQ(f.buttons().substr(0, 4) + f.buttons().substr(5), "11111");
 }
@@ -235,7 +235,7 @@ TEST(ReportMinimumTest, PlanOfAFullPileIsNextFitInPileOrder) {
       EXPECT_GT(sum + std::stoi(trips[t + 1].stones.at(0)), 500) << "trip " << trip.number;
     }
   }
-  EXPECT_EQ(carried, f.form.List1[kPile].rows());
+  EXPECT_EQ(Rows(carried.begin(), carried.end()), f.form.List1[kPile].rows());
 }
 
 }  // namespace

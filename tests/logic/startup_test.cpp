@@ -38,7 +38,7 @@ TEST(NewPileTest, EmptiesPileAndCartAndKeepsLoadAndLog) {
   f.form.Text1[kLog].setText("log");
   f.form.Command1[kNewPile].setEnabled(false);  // never touched by the new pile
   NewPile(f.form);
-  EXPECT_EQ(f.form.List1[kPile].rows(), std::vector<std::string>(kPileSize, "80"));
+  EXPECT_EQ(f.form.List1[kPile].rows(), Rows(kPileSize, "80"));
   EXPECT_EQ(f.form.List1[kCart].count(), 0);
   EXPECT_EQ(f.form.Text1[kLoad].text(), "99");
   EXPECT_EQ(f.form.Text1[kLog].text(), "log");
