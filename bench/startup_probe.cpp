@@ -2,7 +2,9 @@
 // measures the time from exec until its top-level window is mapped, and the
 // peak resident memory of the process (wait4's ru_maxrss) once it has
 // painted its first frame.  The programs alternate, run after run, and the
-// medians are printed with each program's ratio to the first one.
+// medians are printed with each program's ratio to the first one; with more
+// than two programs, also the median run-by-run difference of each further
+// program from the second.
 //
 //   zorvadin_startup_probe RUNS SETTLE_MS NAME=PROGRAM [NAME=PROGRAM ...]
 #include <X11/Xatom.h>
@@ -172,6 +174,25 @@ int main(int argc, char* argv[]) {
     const double m = median(program.peakMiB);
     std::printf("%-10s %6d %12.1f %7.2fx %15.1f %7.2fx %9.1f\n", program.name.c_str(), runs, t,
                 t / baseTime, m, m / baseMemory, median(program.cpuMs));
+  }
+  // Runs of neighbouring programs are seconds apart, so the median of their
+  // run-by-run differences is steadier than the difference of two medians
+  // when the machine's speed drifts during a series.  Against the second
+  // program (the program measured), for every program after it.
+  if (programs.size() > 2) {
+    std::printf("\npaired, median of run-by-run differences against %s:\n",
+                programs[1].name.c_str());
+    for (std::size_t p = 2; p < programs.size(); ++p) {
+      std::vector<double> mapped;
+      std::vector<double> peak;
+      for (int r = 0; r < runs; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        mapped.push_back(programs[p].mappedMs[i] - programs[1].mappedMs[i]);
+        peak.push_back(programs[p].peakMiB[i] - programs[1].peakMiB[i]);
+      }
+      std::printf("%-10s mapped %+7.1f ms  peak RSS %+6.2f MiB\n", programs[p].name.c_str(),
+                  median(mapped), median(peak));
+    }
   }
   XCloseDisplay(display);
   return 0;

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <utility>
 
 #include "logic/startup.h"
@@ -92,7 +95,7 @@ QString windowStyleSheet() {
 // on every screen finer than one device pixel per pixel the large drawing is
 // used, scaled down smoothly to the screen's own pixels where the ratio is
 // not 2.  Each is decoded once per ratio.
-QPixmap photograph(const QString& file, qreal ratio) {
+QImage photographImage(const QString& file, qreal ratio) {
   if (ratio > 1.0) {
     const qsizetype dot = file.lastIndexOf(u'.');
     QImage large(file.left(dot) + QStringLiteral("@2x") + file.mid(dot));
@@ -106,10 +109,34 @@ QPixmap photograph(const QString& file, qreal ratio) {
                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         large.setDevicePixelRatio(ratio);
       }
-      return QPixmap::fromImage(std::move(large));
+      return large;
     }
   }
-  return QPixmap(file);
+  return QImage(file);
+}
+
+// The photographs being decoded on another thread (WindowPreparation), by
+// file, with the ratio they are decoded for.  Touched on the GUI thread only.
+struct PendingPhotograph {
+  QString file;
+  qreal ratio = 1.0;
+  std::future<QImage> image;
+};
+std::vector<PendingPhotograph>& pendingPhotographs() {
+  static std::vector<PendingPhotograph> pending;
+  return pending;
+}
+
+QPixmap photograph(const QString& file, qreal ratio) {
+  for (PendingPhotograph& pending : pendingPhotographs()) {
+    if (pending.file == file && pending.image.valid()) {
+      QImage image = pending.image.get();
+      if (qFuzzyCompare(pending.ratio, ratio)) {
+        return QPixmap::fromImage(std::move(image));
+      }
+    }
+  }
+  return QPixmap::fromImage(photographImage(file, ratio));
 }
 
 // A picture box: a thin sunken border and the photograph at natural size from
@@ -147,14 +174,25 @@ class PhotoBox final : public QLabel {
   QPixmap photograph_;
 };
 
+// One of the hamburger's PNG drawings.  Told the format, the reader goes
+// straight to Qt's own PNG decoder; asked to find it out, it would load every
+// image format plugin (GIF, ICO, JPEG) to ask each whether it reads "png".
+QPixmap hamburgerPicture(const QString& file) {
+  QImageReader reader(file, QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
 // The 32-pixel hamburger alone: one small picture to decode before the
 // first frame.
-QIcon smallHamburgerIcon() { return QIcon(QStringLiteral(":/zorvadin/hamburger.png")); }
+QIcon smallHamburgerIcon() {
+  return QIcon(hamburgerPicture(QStringLiteral(":/zorvadin/hamburger.png")));
+}
 
 QIcon hamburgerIcon() {
   QIcon icon = smallHamburgerIcon();
   for (const int size : {48, 64, 128, 256}) {
-    icon.addFile(QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(size), QSize(size, size));
+    icon.addPixmap(hamburgerPicture(QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(size)));
   }
   return icon;
 }
@@ -190,6 +228,41 @@ class FullIconAfterFirstFrame final : public QObject {
 };
 
 }  // namespace
+
+WindowPreparation::WindowPreparation(bool fontThread) {
+  registerWindowResources();
+  // What a window not yet on a screen reports, as the picture boxes are.
+  const qreal ratio = qGuiApp->devicePixelRatio();
+  for (const layout::Control& c : layout::kControls) {
+    if (c.kind == Kind::Picture) {
+      QString file = qtext(c.caption);
+      pendingPhotographs().push_back(
+          {file, ratio, std::async(std::launch::async, photographImage, file, ratio)});
+    }
+  }
+  if (fontThread) {
+    fonts_ = std::thread(&WindowPreparation::warmFonts);
+  }
+}
+
+WindowPreparation::~WindowPreparation() {
+  if (fonts_.joinable()) {
+    fonts_.join();
+  }
+  pendingPhotographs().clear();
+}
+
+void WindowPreparation::warmFonts() {
+  // Fonts made here, not shared with the GUI thread's: a font caches its
+  // engine in itself.  The application's font is only measured (a new text
+  // box lays out its empty document in it); the window's shows Latin and
+  // Cyrillic letters.
+  QFont windowFont(qtext(layout::kFontFamily), layout::kFontPoints);
+  QFont applicationFont = QGuiApplication::font();
+  applicationFont.setPointSizeF(applicationFont.pointSizeF());  // a copy of its own
+  static_cast<void>(QFontMetricsF(applicationFont).height());
+  static_cast<void>(QFontMetricsF(windowFont).horizontalAdvance(QStringLiteral("Aa Яя")));
+}
 
 bool installBulgarianTranslation() {
   static QTranslator translator;
