@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTextCursor>
@@ -520,10 +521,17 @@ void MainWindow::showLog() {
                         text.compare(0, shownLog_.size(), shownLog_) == 0 &&
                         shownLog_.back() != '\r';
   if (appended) {
-    // Lines added below keep the view where it stands.
+    // Lines added below keep the view where the pupil scrolled it, except
+    // that a view standing at the end follows the end, so that the trip just
+    // sent off shows.
+    QScrollBar* bar = log_->verticalScrollBar();
+    const bool followsEnd = bar->value() == bar->maximum();
     QTextCursor end(log_->document());
     end.movePosition(QTextCursor::End);
     end.insertText(displayedText(std::string_view(text).substr(shownLog_.size())));
+    if (followsEnd) {
+      bar->setValue(bar->maximum());
+    }
   } else {
     log_->setPlainText(displayedText(text));
   }

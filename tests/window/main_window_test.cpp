@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
@@ -423,6 +425,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(log()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(log()->textInteractionFlags() & Qt::TextSelectableByMouse);
     QVERIFY(log()->verticalScrollBar()->maximum() > 0);
+  }
+
+  // Trip lines added below the view: a view at the end follows them, a view
+  // the pupil scrolled up stays where it is.
+  void logFollowsTheEndOfManualTrips() {
+    window_->open();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QScrollBar* bar = log()->verticalScrollBar();
+    QTest::mouseClick(button(zorvadin::kStartManual), Qt::LeftButton);
+    const auto sendTrip = [this] {
+      perform(choosePile(0));
+      perform(click(zorvadin::kLoadStone));
+      perform(click(zorvadin::kCommitTrip));
+    };
+    for (int trip = 0; trip < 12; ++trip) {
+      sendTrip();
+      QCOMPARE(bar->value(), bar->maximum());
+    }
+    QVERIFY(bar->maximum() > 0);
+    const QTextBlock last = log()->document()->lastBlock().previous();
+    QVERIFY(last.text().startsWith(QStringLiteral("Курс: ")));
+    QVERIFY(log()->viewport()->rect().contains(log()->cursorRect(QTextCursor(last))));
+
+    bar->setValue(0);
+    sendTrip();
+    QCOMPARE(bar->value(), 0);
+    verifyViewShowsModel();
   }
 
   void clicks_data() {
