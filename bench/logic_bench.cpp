@@ -179,8 +179,12 @@ void BM_ManualTrips(benchmark::State& state) {
   state.counters["log_bytes"] = static_cast<double>(logBytes);
   perItem(state, "per_stone", stones);
 }
-BENCHMARK(BM_ManualTrips)->Arg(kPileSize)->Arg(500)->Arg(5000)->Arg(50000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_ManualTrips)
+    ->Arg(kPileSize)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -40,8 +40,8 @@ long windowPid(Display* display, Window window) {
   unsigned long after = 0;
   unsigned char* data = nullptr;
   long pid = 0;
-  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                         &items, &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                         &after, &data) == Success &&
       data != nullptr) {
     if (format == 32 && items == 1) {
       pid = *reinterpret_cast<long*>(data);
