@@ -334,8 +334,6 @@ void MainWindow::createControls() {
         if (box.maxLength() != 0) {
           line->setMaxLength(static_cast<int>(box.maxLength()));
         }
-        // Only the capacity box is ever typed into, and only while unlocked.
-        line->setReadOnly(c.index != kCapacity || box.locked());
         lines_.at(static_cast<std::size_t>(c.index)) = line;
         widget = line;
         break;
@@ -461,6 +459,7 @@ void MainWindow::showModel() {
       const QSignalBlocker blocker(line);
       line->setText(text);
     }
+    // Only the capacity box is ever typed into, and only while unlocked.
     line->setReadOnly(index != kCapacity || box.locked());
   }
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
