@@ -2,7 +2,9 @@
 // read, reported on and loaded against.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -250,32 +252,46 @@ TEST(CapacitySweep, ManualLoadOverAndUnderTheCapacity) {
 }
 
 // Texts longer than the box takes, where a reading that builds the number
-// digit by digit, or caps the exponent too early, goes wrong.
+// digit by digit, or caps the exponent too early, goes wrong.  Each has its
+// value written out, which both readings must give on every platform.
 struct LongTextCase {
   const char* name;
   friend void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.name; }
   std::string text;
+  double value;
 };
 
 class LongTextTest : public ::testing::TestWithParam<LongTextCase> {};
 
-TEST_P(LongTextTest, TextValueAgreesWithASecondReading) {
-  const std::string& text = GetParam().text;
-  EXPECT_EQ(TextValue(text), SecondReading(text)) << Shown(text.substr(0, 40));
+TEST_P(LongTextTest, BothReadingsGiveTheValue) {
+  const LongTextCase& c = GetParam();
+  EXPECT_EQ(TextValue(c.text), c.value) << Shown(c.text.substr(0, 40));
+  EXPECT_EQ(SecondReading(c.text), c.value) << Shown(c.text.substr(0, 40));
 }
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LongTextTest,
     ::testing::Values(
-        // 2^53 + 1 rounds to even, and the next digit must round the whole up.
-        LongTextCase{"HexBeyond53Bits", "&H2" + std::string(12, '0') + "1F"},
-        LongTextCase{"OctalBeyond53Bits", "&O4" + std::string(16, '0') + "17"},
-        LongTextCase{"HexOverflows", "&H" + std::string(300, 'F')},
-        LongTextCase{"ManyDigitsRoundUp", "9007199254740993.0000000001"},
+        // 2^57 + 31 and 2^56 + 15 lie one below the midpoint of a double's
+        // steps there and round up to the next double.
+        LongTextCase{"HexBeyond53Bits", "&H2" + std::string(12, '0') + "1F",
+                     std::ldexp(1.0, 57) + 32},
+        LongTextCase{"OctalBeyond53Bits", "&O4" + std::string(16, '0') + "17",
+                     std::ldexp(1.0, 56) + 16},
+        LongTextCase{"HexOverflows", "&H" + std::string(300, 'F'), kInfinity},
+        // 2^53 + 1 lies on a midpoint; the digit after it must round up.
+        LongTextCase{"ManyDigitsRoundUp", "9007199254740993.0000000001", std::ldexp(1.0, 53) + 2},
         // The exponent outweighs a fraction of 99 701 digits: 1E+349 overflows.
-        LongTextCase{"ExponentBeyondALongFraction", "0." + std::string(99700, '0') + "1e100050"},
-        LongTextCase{"LongFractionBeneathTheExponent", "0." + std::string(99700, '0') + "1e99999"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        LongTextCase{"ExponentBeyondALongFraction", "0." + std::string(99700, '0') + "1e100050",
+                     kInfinity},
+        LongTextCase{"LongFractionBeneathTheExponent", "0." + std::string(99700, '0') + "1e99999",
+                     1e298},
+        // The same midpoint, with the digit that rounds it up 900 places on.
+        LongTextCase{"MidpointDecidedFarBehind",
+                     "9007199254740993." + std::string(900, '0') + "1", std::ldexp(1.0, 53) + 2}),
+    [](const ::testing::TestParamInfo<LongTextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvadin

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace zorvadin::testing {
@@ -44,8 +46,10 @@ inline void multiplyAdd(Limbs& limbs, std::uint32_t factor, std::uint32_t addend
 }
 
 // The whole number in `digits` of the given base, read as far as its digits
-// go, to the nearest double: the exact value is built in limbs and handed to
-// strtod as a hexadecimal number, which rounds it correctly.
+// go, to the nearest double: the exact value is built in limbs, and its top
+// 64 bits, with a sticky bit for any set bit below them, are rounded once by
+// the conversion to double.  No C library reading is involved, so every
+// platform gives the same value.
 inline double wholeNumber(std::string_view digits, std::uint32_t base) {
   Limbs limbs;
   for (const char c : digits) {
@@ -64,13 +68,91 @@ inline double wholeNumber(std::string_view digits, std::uint32_t base) {
     }
     multiplyAdd(limbs, base, value);
   }
-  std::string hex = "0x0";
-  for (auto limb = limbs.rbegin(); limb != limbs.rend(); ++limb) {
-    char group[9];
-    std::snprintf(group, sizeof group, "%08x", static_cast<unsigned>(*limb));
-    hex += group;
+  while (!limbs.empty() && limbs.back() == 0) {
+    limbs.pop_back();
   }
-  return std::strtod(hex.c_str(), nullptr);
+  if (limbs.empty()) {
+    return 0;
+  }
+  const auto bit = [&limbs](std::size_t i) { return (limbs[i / 32] >> (i % 32)) & 1U; };
+  std::size_t length = limbs.size() * 32;
+  while (bit(length - 1) == 0) {
+    --length;
+  }
+  const std::size_t kept = length < 64 ? length : 64;
+  std::uint64_t top = 0;
+  for (std::size_t i = length; i > length - kept; --i) {
+    top = (top << 1U) | bit(i - 1);
+  }
+  bool sticky = false;
+  for (std::size_t i = 0; i < length - kept && !sticky; ++i) {
+    sticky = bit(i) != 0;
+  }
+  // Bit 0 of a 64-bit top lies far below a double's rounding bit, so it
+  // stands for everything cut off without changing the rounding.
+  top |= sticky ? 1U : 0U;
+  const auto shift = static_cast<long>(length - kept);
+  return shift > 2000 ? std::numeric_limits<double>::infinity()
+                      : std::ldexp(static_cast<double>(top), static_cast<int>(shift));
+}
+
+// A decimal number given by its digits (with at most one point) and a
+// power of ten, to the nearest double.  The digits are brought into one
+// canonical, short form first: leading and trailing zeros folded into the
+// exponent, at most 800 significant digits (more never change the rounding
+// beyond a sticky last digit), and values far outside a double's range
+// settled here.  Only that short form is converted, by the C++ library's own
+// correctly rounded reading, never by the platform's C library.
+inline double decimalNumber(std::string_view number, std::int64_t exponent) {
+  std::string significant;
+  std::int64_t scale = exponent;
+  bool afterPoint = false;
+  bool sticky = false;
+  constexpr std::size_t kKept = 800;
+  for (const char c : number) {
+    if (c == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (afterPoint) {
+      --scale;
+    }
+    if (significant.empty() && c == '0') {
+      continue;
+    }
+    if (significant.size() < kKept) {
+      significant += c;
+    } else {
+      ++scale;
+      sticky = sticky || c != '0';
+    }
+  }
+  while (!significant.empty() && significant.back() == '0') {
+    significant.pop_back();
+    ++scale;
+  }
+  if (significant.empty()) {
+    return 0;
+  }
+  if (sticky) {
+    significant += '1';
+    --scale;
+  }
+  // The power of ten of the leading digit.
+  const std::int64_t lead = scale + static_cast<std::int64_t>(significant.size()) - 1;
+  if (lead > 400) {
+    return std::numeric_limits<double>::infinity();
+  }
+  if (lead < -400) {
+    return 0;
+  }
+  const std::string text = significant + "e" + std::to_string(scale);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    return lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
 }
 
 }  // namespace reading
@@ -78,7 +160,7 @@ inline double wholeNumber(std::string_view digits, std::uint32_t base) {
 // TextValue read a second way: strip the blanks, read "&H" and "&O" as whole
 // numbers, otherwise map the exponent letter "D" to "E", cut the longest
 // prefix of the form sign, digits with one point, exponent with digits, and
-// hand that prefix to strtod.
+// read that prefix exactly (see decimalNumber).
 inline double SecondReading(std::string_view text) {
   std::string s;
   for (const char c : text) {
@@ -117,21 +199,31 @@ inline double SecondReading(std::string_view text) {
   if (digits == 0) {
     return 0;
   }
-  std::size_t end = at;
+  const std::size_t numberEnd = at;
+  std::int64_t exponent = 0;
   if (at < s.size() && (s[at] == 'e' || s[at] == 'E')) {
-    std::size_t exponent = at + 1;
-    if (exponent < s.size() && (s[exponent] == '+' || s[exponent] == '-')) {
-      ++exponent;
+    std::size_t e = at + 1;
+    bool negativeExponent = false;
+    if (e < s.size() && (s[e] == '+' || s[e] == '-')) {
+      negativeExponent = s[e] == '-';
+      ++e;
     }
-    std::size_t last = exponent;
-    while (last < s.size() && reading::digit(s[last])) {
-      ++last;
+    // Beyond 10^15 the exponent outweighs any number of digits a text in
+    // memory can have, so it is held there.
+    for (; e < s.size() && reading::digit(s[e]); ++e) {
+      exponent = exponent < 1'000'000'000'000'000 ? exponent * 10 + (s[e] - '0') : exponent;
     }
-    if (last > exponent) {
-      end = last;
-    }
+    exponent = negativeExponent ? -exponent : exponent;
   }
-  return std::strtod(s.substr(0, end).c_str(), nullptr);
+  std::size_t first = 0;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    first = 1;
+  }
+  const double magnitude =
+      reading::decimalNumber(std::string_view(s).substr(first, numberEnd - first), exponent);
+  return negative ? -magnitude : magnitude;
 }
 
 // Half-to-even rounding through the floating-point environment's own
