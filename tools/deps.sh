@@ -2,6 +2,8 @@
 # Installs the Debian packages that building, running or testing Зорвадин needs.
 #   tools/deps.sh run    what building and starting the program needs
 #   tools/deps.sh test   that, and what every test needs
+#   tools/deps.sh windows   what the Windows cross-build and its tests under
+#                           Wine need (tools/windows.sh)
 # Installs through apt-get as root, or through sudo; where neither is possible
 # it prints the exact install line and fails.
 set -euo pipefail
@@ -9,11 +11,15 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev qt6-translations-l10n fonts-liberation2)
 test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintian dpkg-dev file
   clang-14 libclang-rt-14-dev)
+windows_packages=(cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 googletest
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils
+  wine wine64 nsis xvfb xauth icoutils)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -35,6 +41,12 @@ else
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
+if ! "${as_root[@]}" apt-get update -q; then
+  echo "apt-get could not read the package lists (is the network there?); nothing was installed." >&2
+  exit 1
+fi
 # shellcheck disable=SC2086
-"${as_root[@]}" $install_line
+if ! "${as_root[@]}" $install_line; then
+  echo "Installing ${missing[*]} failed; apt-get left the system as it was before." >&2
+  exit 1
+fi

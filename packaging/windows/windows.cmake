@@ -9,8 +9,11 @@ set(windows_sources "${CMAKE_CURRENT_SOURCE_DIR}/windows")
 
 # The Qt the program file is built with, and the Debian source package it was
 # built from (tools/windows.sh names both).
-set(ZORVADIN_QT_SOURCE_PACKAGE "qt6-base ${Qt6_VERSION}" CACHE STRING
+set(ZORVADIN_QT_SOURCE_PACKAGE "" CACHE STRING
     "The source package of the Qt linked into the Windows program file")
+if(NOT ZORVADIN_QT_SOURCE_PACKAGE)
+  set(ZORVADIN_QT_SOURCE_PACKAGE "qt6-base ${Qt6_VERSION}")
+endif()
 
 # Text files for Windows: CR LF line ends, UTF-8 with a byte-order mark, so
 # that every Notepad shows the Cyrillic letters.
@@ -38,6 +41,10 @@ if(NOT EXISTS "${ZORVADIN_LGPL_TEXT}")
 endif()
 zorvadin_windows_text("${ZORVADIN_LGPL_TEXT}" "${generated}/LGPL-3.txt")
 
+# The program file as it is handed out: without symbols, and the same bytes
+# from the same sources (no link time stamp).
+target_link_options(zorvadin PRIVATE -s -Wl,--no-insert-timestamp)
+
 install(TARGETS zorvadin RUNTIME DESTINATION .)
 install(FILES "${generated}/LICENSE.txt" "${generated}/README.txt" "${generated}/NOTICE.txt"
               "${generated}/LGPL-3.txt"
@@ -50,7 +57,6 @@ set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Зорвадин")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Зорвадин")
 set(CPACK_RESOURCE_FILE_LICENSE "${generated}/LICENSE.txt")
-set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_GENERATOR "ZIP;NSIS")
 

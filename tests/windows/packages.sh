@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Windows packages: the portable .zip holds exactly the program file and
+# its texts; the installer, run silently under Wine, installs the program, its
+# Start-menu shortcut and its entry in the list of installed programs, and its
+# uninstaller, run silently, leaves nothing of it behind.
+#   packages.sh ZIP INSTALLER VERSION      (WINEPREFIX and DISPLAY set)
+set -euo pipefail
+zip=$1 installer=$2 version=$3
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+for file in "$zip" "$installer"; do
+  [[ -f "$file" ]] || { echo "FAIL: no $file: make the packages first (cpack --preset windows-cross)"; exit 1; }
+done
+[[ -n "${WINEPREFIX:-}" && -n "${DISPLAY:-}" ]] ||
+  { echo "FAIL: no Wine prefix or display: run through tools/windows.sh"; exit 1; }
+
+folder=$(basename "$zip" .zip)
+expected=$(printf '%s\n' LGPL-3.txt LICENSE.txt NOTICE.txt README.txt zorvadin.exe | sed "s|^|$folder/|")
+listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+[[ "$listed" == "$expected" ]] || fail "the .zip holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
+
+drive_c="$WINEPREFIX/drive_c"
+installed="$drive_c/Program Files/Зорвадин"
+shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Зорвадин.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Зорвадин'
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+registered() { wine reg query "$key" >/dev/null 2>&1; }
+# What Wine's C: drive holds, leaving out the temporary folders.
+snapshot() { find "$drive_c" -path '*/Temp' -prune -o -print | LC_ALL=C sort; }
+# Waits up to a minute for a condition, checking it every tenth of a second.
+wait_until() {
+  local tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [[ $tries -lt 600 ]] || return 1
+    sleep 0.1
+  done
+}
+
+# A run that failed half-way may have left an installation behind.
+if [[ -e "$installed" || -e "$shortcut" ]] || registered; then
+  echo "removing what an earlier run left installed"
+  rm -rf "$installed" "$shortcut"
+  wine reg delete "$key" /f >/dev/null 2>&1 || true
+fi
+snapshot >"$work/before"
+
+wine "$installer" /S || fail "the installer ended with status $?"
+for file in zorvadin.exe Uninstall.exe LICENSE.txt NOTICE.txt LGPL-3.txt README.txt; do
+  [[ -f "$installed/$file" ]] || fail "the installer did not install $file"
+done
+unzip -p "$zip" "$folder/zorvadin.exe" | cmp -s - "$installed/zorvadin.exe" ||
+  fail "the installed program is not the one in the .zip"
+if [[ -f "$shortcut" ]]; then
+  tr -d '\000' <"$shortcut" | grep -q 'zorvadin.exe' || fail "the shortcut does not start zorvadin.exe"
+else
+  fail "no Start-menu shortcut Зорвадин"
+fi
+if wine reg export "$key" 'Z:'"$(sed 's|/|\\|g' <<<"$work/entry.reg")" /y >/dev/null 2>&1; then
+  entry=$(iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r')
+  for line in '"DisplayName"="Зорвадин"' "\"DisplayVersion\"=\"$version\"" \
+              '"Publisher"="Зорвадин developers"' \
+              '"DisplayIcon"="C:\\Program Files\\Зорвадин\\zorvadin.exe,0"' \
+              '"UninstallString"="\"C:\\Program Files\\Зорвадин\\Uninstall.exe\""'; do
+    grep -qxF -- "$line" <<<"$entry" || fail "the uninstall entry lacks $line"
+  done
+else
+  fail "no entry in the list of installed programs"
+fi
+
+# The uninstaller copies itself away and goes on from there, so this waits
+# until it has removed the program and its entry.
+wine "$installed/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
+gone() { [[ ! -e "$installed" && ! -e "$shortcut" ]] && ! registered; }
+wait_until gone || fail "after a minute the uninstaller had not removed everything"
+snapshot >"$work/after"
+left=$(comm -13 "$work/before" "$work/after")
+[[ -z "$left" ]] || fail "the uninstaller left behind:"$'\n'"$left"
+
+echo "zip, install and uninstall checked; $failures problems"
+[[ $failures -eq 0 ]]

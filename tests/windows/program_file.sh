@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The Windows program file: a window program (no console) that imports only
+# DLLs that come with Windows, and carries the hamburger icon and its version.
+#   program_file.sh OBJDUMP WRESTOOL PROGRAM ICON VERSION
+set -euo pipefail
+objdump=$1 wrestool=$2 program=$3 icon=$4 version=$5
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+headers=$("$objdump" -p "$program")
+grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)' <<<"$headers" ||
+  fail "not a window program: $(grep -E '^Subsystem' <<<"$headers")"
+
+# Every DLL that Windows 10 and 11 bring themselves; anything else (Qt's,
+# libstdc++'s, libgcc's, winpthread's) would have to ship beside the file.
+system_dlls=(advapi32 authz comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32 kernel32
+  msvcrt netapi32 ole32 oleaut32 setupapi shcore shell32 shlwapi user32 userenv uxtheme
+  version winmm ws2_32 wtsapi32)
+imports=$(sed -nE 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers")
+[[ -n "$imports" ]] || fail "no import table read"
+count=0
+while read -r dll; do
+  [[ -n "$dll" ]] || continue
+  count=$((count + 1))
+  name=$(tr '[:upper:]' '[:lower:]' <<<"${dll%.[dD][lL][lL]}")
+  if [[ "$name" == api-ms-win-* ]]; then
+    continue  # API sets, which every Windows 10 resolves itself
+  fi
+  [[ " ${system_dlls[*]} " == *" $name "* ]] || fail "imports $dll, which does not come with Windows"
+done <<<"$imports"
+
+resources=$("$wrestool" -l "$program")
+grep -q 'type=group_icon' <<<"$resources" || fail "no icon in the program file"
+extracted=$(mktemp)
+trap 'rm -f "$extracted"' EXIT
+"$wrestool" -x --type=14 "$program" >"$extracted"
+# The icon comes back as the .ico it was made from (resources are padded).
+cmp -s -n "$(stat -c %s "$icon")" "$extracted" "$icon" ||
+  fail "the program file's icon is not $(basename "$icon")"
+info=$("$wrestool" -x --type=16 --raw "$program" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\000' || true)
+for text in "ProductName" "Зорвадин" "FileVersion" "$version" "OriginalFilename" "zorvadin.exe"; do
+  [[ "$info" == *"$text"* ]] || fail "the version information lacks \"$text\""
+done
+
+echo "$count imported DLLs; $failures problems"
+[[ $failures -eq 0 ]]

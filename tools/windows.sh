@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Builds Зорвадин for 64-bit Windows on Debian 12, tests it under Wine and
+# makes its packages.
+#
+#   tools/windows.sh
+#
+# 1. Installs what it lacks through apt (tools/deps.sh windows).
+# 2. Builds Qt's qtbase at exactly the version of the machine's own Qt, from
+#    Debian's source package, as static libraries for x86_64-w64-mingw32.  The
+#    build is kept in the user's cache folder, keyed by that version and the
+#    build's options, and later runs reuse it.
+# 3. Configures, builds and packages the program with the windows-cross
+#    presets and runs every test under Wine, in a private Wine prefix on a
+#    private display.
+#
+# The program file is build/windows-cross/app/zorvadin.exe; the portable .zip
+# and the installer are in build/windows-cross/package/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+tools/deps.sh windows
+
+jobs=$(nproc)
+triplet=x86_64-w64-mingw32
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${qt_package_version%%[+-]*}
+
+# Qt Core, Gui, Widgets and Test with the libraries Qt bundles, and nothing the
+# program does not use.  Debian's source lacks wintab.h, so no tablet events;
+# the Windows platform plugin needs OpenGL, loaded at run time.
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_opengl_dynamic=ON -DFEATURE_direct2d=ON
+  -DFEATURE_testlib=ON -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_freetype=ON
+  -DFEATURE_harfbuzz=ON -DFEATURE_pcre2=ON
+  -DFEATURE_system_jpeg=OFF -DFEATURE_system_png=OFF -DFEATURE_system_zlib=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF
+)
+key=$( {
+  echo "$qt_package_version"
+  printf '%s\n' "${qt_options[@]}"
+  cat "$toolchain"
+  "$triplet-g++-posix" --version | head -n 1
+} | sha256sum | cut -c 1-12)
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/zorvadin"
+qt_prefix="$cache/qt-$qt_package_version-$triplet-static-$key"
+
+fail() {
+  echo "tools/windows.sh: $*" >&2
+  exit 1
+}
+
+# Gets Qt's source with apt-get source, through apt settings of its own whose
+# deb-src entries are the machine's own Debian sources: the system's apt
+# configuration stays as it is.
+fetch_qt_source() {
+  local into=$1 apt=$1/apt file
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+  : >"$apt/sources.list"
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -e "$file" ]] || continue
+    sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt/sources.list.d/${file##*/}"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -e "$file" ]] || continue
+    sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$apt/sources.list"
+  done
+  local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
+  [[ $(id -u) -ne 0 ]] || options+=(-o APT::Sandbox::User=root)
+  apt-get -q "${options[@]}" update >"$into/apt-update.log" 2>&1 ||
+    fail "could not read Debian's source package lists (is the network there?); nothing was cached"
+  (cd "$into" && apt-get -q "${options[@]}" source "qt6-base=$qt_package_version" >apt-source.log 2>&1) || {
+    tail -n 5 "$into/apt-source.log" >&2
+    fail "could not get Debian's source package qt6-base $qt_package_version (no network, or the package servers no longer have this version); nothing was cached"
+  }
+}
+
+build_qt() {
+  mkdir -p "$cache"
+  local work
+  work=$(mktemp -d "$cache/.qt-build.XXXXXX")
+  # Whatever happens, a half-built Qt never stays in the cache.
+  trap 'rm -rf "$work"' EXIT
+  echo "Building Qt $qt_version for Windows (once; kept in $qt_prefix)"
+  fetch_qt_source "$work"
+  local source
+  source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+  [[ -n "$source" ]] || fail "apt-get source unpacked no qt6-base folder"
+  cmake -G Ninja -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+    { tail -n 30 "$work/configure.log" >&2; fail "configuring Qt failed"; }
+  cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+    { grep -m 20 -E 'error|FAILED' "$work/build.log" >&2; fail "building Qt failed"; }
+  DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1 ||
+    fail "installing Qt failed"
+  # One rename on the same file system: the cache has the whole Qt or none.
+  mv "$work/stage$qt_prefix" "$qt_prefix"
+  rm -rf "$work"
+  trap - EXIT
+}
+
+if [[ -d "$qt_prefix" ]]; then
+  echo "Qt $qt_version for Windows: $qt_prefix"
+else
+  start=$SECONDS
+  build_qt
+  echo "Qt $qt_version for Windows built in $((SECONDS - start)) s"
+fi
+
+# The tests run under Wine: a private display and a private Wine prefix in
+# the build folder, with one wineserver kept for the whole stage.
+source tools/wine-session.sh
+wine_session_start "$root/build/windows-cross/wine"
+trap wine_session_stop EXIT
+
+export ZORVADIN_WINDOWS_QT="$qt_prefix"
+export ZORVADIN_QT_SOURCE_PACKAGE="qt6-base $qt_package_version"
+cmake --preset windows-cross
+cmake --build --preset windows-cross --parallel "$jobs"
+cpack --preset windows-cross
+ctest --preset windows-cross
