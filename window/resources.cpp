@@ -1,0 +1,14 @@
+// Registration of the window's compiled-in files.
+#include "window/resources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE names a function in the global namespace, so it is called
+// from outside the program's namespace.
+static void registerWindowResourceFile() { Q_INIT_RESOURCE(window); }
+
+namespace zorvadin {
+
+void registerWindowResources() { registerWindowResourceFile(); }
+
+}  // namespace zorvadin

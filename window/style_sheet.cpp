@@ -1,0 +1,45 @@
+// The window's style sheet: every colour in it comes from the layout table.
+#include "window/style_sheet.h"
+
+#include "window/layout.h"
+
+namespace zorvadin {
+
+namespace {
+
+QString rgbText(const layout::Rgb& c) {
+  return QStringLiteral("rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue);
+}
+
+}  // namespace
+
+// A style sheet that sets a border is what makes a button face show its
+// colour under every Qt style, the native Windows one included, which
+// ignores palettes.  Only direct children of the window are styled, so the
+// message box keeps its platform look.
+QString windowStyleSheet() {
+  using layout::Kind;
+  QString sheet = QStringLiteral(
+                      "#MainForm { background-color: %1; }\n"
+                      "#MainForm > QPushButton { border-style: solid; border-width: 2px; "
+                      "border-radius: 0px; padding: 0px; border-color: rgb(255, 255, 255) "
+                      "rgb(64, 64, 64) rgb(64, 64, 64) rgb(255, 255, 255); }\n"
+                      "#MainForm > QPushButton:focus { border-color: rgb(0, 0, 0); }\n"
+                      "#MainForm > QPushButton:pressed { border-color: rgb(64, 64, 64) "
+                      "rgb(255, 255, 255) rgb(255, 255, 255) rgb(64, 64, 64); }\n"
+                      "#MainForm > QPushButton:disabled { color: rgb(128, 128, 128); }\n"
+                      // The lists and the log show the focus by a black frame,
+                      // which the platform styles do not draw for them.
+                      "#MainForm > QListWidget:focus, #MainForm > QPlainTextEdit:focus "
+                      "{ border: 2px solid rgb(0, 0, 0); }\n")
+                      .arg(rgbText(layout::kWindowColour));
+  for (const layout::Control& c : layout::kControls) {
+    if (c.background && (c.kind == Kind::Button || c.kind == Kind::Label)) {
+      sheet += QStringLiteral("#%1 { background-color: %2; }\n")
+                   .arg(layout::objectName(c), rgbText(*c.background));
+    }
+  }
+  return sheet;
+}
+
+}  // namespace zorvadin
