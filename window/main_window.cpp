@@ -63,7 +63,7 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setFont(QFont(qtext(layout::kFontFamily), layout::kFontPoints));
+  setFont(layout::windowFont());
   setStyleSheet(windowStyleSheet());
 
   form_.decimalSeparator = QLocale::system().decimalPoint().toStdString();

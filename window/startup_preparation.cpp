@@ -28,7 +28,7 @@ void StartupPreparation::warmFonts() {
   // engine in itself.  The application's font is only measured (a new text
   // box lays out its empty document in it); the window's shows Latin and
   // Cyrillic letters.
-  QFont windowFont(layout::qstring(layout::kFontFamily), layout::kFontPoints);
+  QFont windowFont = layout::windowFont();
   QFont applicationFont = QGuiApplication::font();
   applicationFont.setPointSizeF(applicationFont.pointSizeF());  // a copy of its own
   static_cast<void>(QFontMetricsF(applicationFont).height());

@@ -1,4 +1,4 @@
-// The window's style sheet: every colour in it comes from the layout table.
+// The window's style sheet: its font and every colour in it come from the layout table.
 #include "window/style_sheet.h"
 
 #include "window/layout.h"
@@ -13,26 +13,37 @@ QString rgbText(const layout::Rgb& c) {
 
 }  // namespace
 
+// Every control shows the window's font.  A control polished by a style
+// sheet no longer takes its font from its parent where the platform gives
+// its class a font of its own (Windows gives item views "MS Shell Dlg 2"),
+// so the sheet names the window's font for them.  Only direct children of
+// the window are styled, so the message box keeps its platform look.
+//
 // A style sheet that sets a border is what makes a button face show its
 // colour under every Qt style, the native Windows one included, which
-// ignores palettes.  Only direct children of the window are styled, so the
-// message box keeps its platform look.
+// ignores palettes.
 QString windowStyleSheet() {
   using layout::Kind;
+  const QFont font = layout::windowFont();
   QString sheet = QStringLiteral(
-                      "#MainForm { background-color: %1; }\n"
-                      "#MainForm > QPushButton { border-style: solid; border-width: 2px; "
-                      "border-radius: 0px; padding: 0px; border-color: rgb(255, 255, 255) "
-                      "rgb(64, 64, 64) rgb(64, 64, 64) rgb(255, 255, 255); }\n"
-                      "#MainForm > QPushButton:focus { border-color: rgb(0, 0, 0); }\n"
-                      "#MainForm > QPushButton:pressed { border-color: rgb(64, 64, 64) "
-                      "rgb(255, 255, 255) rgb(255, 255, 255) rgb(64, 64, 64); }\n"
-                      "#MainForm > QPushButton:disabled { color: rgb(128, 128, 128); }\n"
-                      // The lists and the log show the focus by a black frame,
-                      // which the platform styles do not draw for them.
-                      "#MainForm > QListWidget:focus, #MainForm > QPlainTextEdit:focus "
-                      "{ border: 2px solid rgb(0, 0, 0); }\n")
-                      .arg(rgbText(layout::kWindowColour));
+                      "#MainForm > * { font-family: \"%1\"; font-size: %2pt; "
+                      "font-weight: normal; font-style: normal; text-decoration: none; }\n")
+                      .arg(font.family())
+                      .arg(font.pointSize());
+  sheet += QStringLiteral(
+               "#MainForm { background-color: %1; }\n"
+               "#MainForm > QPushButton { border-style: solid; border-width: 2px; "
+               "border-radius: 0px; padding: 0px; border-color: rgb(255, 255, 255) "
+               "rgb(64, 64, 64) rgb(64, 64, 64) rgb(255, 255, 255); }\n"
+               "#MainForm > QPushButton:focus { border-color: rgb(0, 0, 0); }\n"
+               "#MainForm > QPushButton:pressed { border-color: rgb(64, 64, 64) "
+               "rgb(255, 255, 255) rgb(255, 255, 255) rgb(64, 64, 64); }\n"
+               "#MainForm > QPushButton:disabled { color: rgb(128, 128, 128); }\n"
+               // The lists and the log show the focus by a black frame,
+               // which the platform styles do not draw for them.
+               "#MainForm > QListWidget:focus, #MainForm > QPlainTextEdit:focus "
+               "{ border: 2px solid rgb(0, 0, 0); }\n")
+               .arg(rgbText(layout::kWindowColour));
   for (const layout::Control& c : layout::kControls) {
     if (c.background && (c.kind == Kind::Button || c.kind == Kind::Label)) {
       sheet += QStringLiteral("#%1 { background-color: %2; }\n")

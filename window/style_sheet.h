@@ -5,9 +5,10 @@
 
 namespace zorvadin {
 
-// The style sheet of the window `MainForm`: its background, the buttons'
-// faces and frames, the lists' and the log's focus frames, and the colours
-// the layout table gives the buttons and labels.
+// The style sheet of the window `MainForm`: the window's font for every
+// control, its background, the buttons' faces and frames, the lists' and the
+// log's focus frames, and the colours the layout table gives the buttons and
+// labels.
 [[nodiscard]] QString windowStyleSheet();
 
 }  // namespace zorvadin
