@@ -5,10 +5,13 @@
 
 // Q_INIT_RESOURCE names a function in the global namespace, so it is called
 // from outside the program's namespace.
-static void registerWindowResourceFile() { Q_INIT_RESOURCE(window); }
+static void registerWindowResourceFiles() {
+  Q_INIT_RESOURCE(window);
+  Q_INIT_RESOURCE(translation);
+}
 
 namespace zorvadin {
 
-void registerWindowResources() { registerWindowResourceFile(); }
+void registerWindowResources() { registerWindowResourceFiles(); }
 
 }  // namespace zorvadin

@@ -1,9 +1,11 @@
-// Qt's Bulgarian translation, installed for the whole application.
+// Qt's Bulgarian translation, installed for the whole application from the
+// copy compiled into the program.
 #include "window/translation.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
+
+#include "window/resources.h"
 
 namespace zorvadin {
 
@@ -12,8 +14,8 @@ bool installBulgarianTranslation() {
   if (!translator.isEmpty()) {
     return true;
   }
-  if (!translator.load(QStringLiteral("qtbase_bg"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  registerWindowResources();
+  if (!translator.load(QStringLiteral("qtbase_bg"), QStringLiteral(":/zorvadin/translations"))) {
     return false;
   }
   return QCoreApplication::installTranslator(&translator);
