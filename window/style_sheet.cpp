@@ -1,6 +1,8 @@
 // The window's style sheet: its font and every colour in it come from the layout table.
 #include "window/style_sheet.h"
 
+#include <QStringList>
+
 #include "window/layout.h"
 
 namespace zorvadin {
@@ -16,19 +18,25 @@ QString rgbText(const layout::Rgb& c) {
 // Every control shows the window's font.  A control polished by a style
 // sheet no longer takes its font from its parent where the platform gives
 // its class a font of its own (Windows gives item views "MS Shell Dlg 2"),
-// so the sheet names the window's font for them.  Only direct children of
-// the window are styled, so the message box keeps its platform look.
+// so the sheet names the window's font for each of them.  Only the window's
+// own controls are styled, so the message box keeps its platform look.
 //
 // A style sheet that sets a border is what makes a button face show its
 // colour under every Qt style, the native Windows one included, which
 // ignores palettes.
 QString windowStyleSheet() {
   using layout::Kind;
+  // The controls by name, so that the message box, a child of the window
+  // too, keeps the platform's font.
+  QStringList controls;
+  for (const layout::Control& c : layout::kControls) {
+    controls << QStringLiteral("#MainForm > #") + layout::objectName(c);
+  }
   const QFont font = layout::windowFont();
   QString sheet = QStringLiteral(
-                      "#MainForm > * { font-family: \"%1\"; font-size: %2pt; "
+                      "%1 { font-family: \"%2\"; font-size: %3pt; "
                       "font-weight: normal; font-style: normal; text-decoration: none; }\n")
-                      .arg(font.family())
+                      .arg(controls.join(QStringLiteral(", ")), font.family())
                       .arg(font.pointSize());
   sheet += QStringLiteral(
                "#MainForm { background-color: %1; }\n"
