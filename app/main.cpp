@@ -8,13 +8,13 @@
 #include "window/translation.h"
 
 int main(int argc, char* argv[]) {
+  zorvadin::StartupPreparation preparation;
   QApplication app(argc, argv);
   // The id of the program's desktop entry, so that the desktop shows the
   // window under the program's own name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZORVADIN_APP_ID));
   zorvadin::installBulgarianTranslation();
-  // The fonts and photographs are prepared on other threads from here on.
-  const zorvadin::StartupPreparation preparation;
+  preparation.applicationReady();
 
   zorvadin::ClockRandom random;
   zorvadin::MainWindow window(random);
