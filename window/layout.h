@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <array>
@@ -42,6 +43,14 @@ inline constexpr int kClientHeightTwips = 6960;
 inline constexpr Rgb kWindowColour{192, 192, 255};
 inline constexpr std::string_view kFontFamily = "Times New Roman";
 inline constexpr int kFontPoints = 12;
+
+[[nodiscard]] inline QString qstring(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The window's font, which every control shows: regular, upright, not
+// underlined.
+[[nodiscard]] inline QFont windowFont() { return {qstring(kFontFamily), kFontPoints}; }
 
 enum class Kind {
   Picture,        // picture box: a photograph at natural size, thin sunken border
@@ -192,10 +201,6 @@ inline constexpr std::array<Control, 16> kControls{{
   const std::string_view array = arrayName(c.kind);
   return QString::fromUtf8(array.data(), static_cast<qsizetype>(array.size())) + u'_' +
          QString::number(c.index);
-}
-
-[[nodiscard]] inline QString qstring(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The label standing over list `index`: Label1(0) "Кариера" over the pile,

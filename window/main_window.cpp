@@ -1,22 +1,17 @@
+// The window: its controls, built from the layout table, and their binding
+// to the model; after every handler it shows what the model holds.
 #include "window/main_window.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFont>
-#include <QFontMetricsF>
-#include <QIcon>
-#include <QImage>
-#include <QImageReader>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -24,21 +19,19 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTextCursor>
-#include <QTranslator>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <future>
 #include <utility>
+#include <vector>
 
 #include "logic/startup.h"
 #include "window/layout.h"
+#include "window/photo_box.h"
+#include "window/resources.h"
+#include "window/style_sheet.h"
 #include "window/task_statement.h"
-
-// The resource file is compiled into the window library; registering it by
-// hand keeps the linker from dropping it from the static library.
-static void registerWindowResources() { Q_INIT_RESOURCE(window); }
+#include "window/window_icon.h"
 
 namespace zorvadin {
 
@@ -56,241 +49,21 @@ QString displayedText(std::string_view text) {
   return shown;
 }
 
-QString rgbText(const layout::Rgb& c) {
-  return QStringLiteral("rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue);
-}
-
-// The one style sheet of the window.  A style sheet that sets a border is
-// what makes a button face show its colour under every Qt style, the native
-// Windows one included, which ignores palettes.  Only direct children of the
-// window are styled, so the message box keeps its platform look.
-QString windowStyleSheet() {
-  QString sheet = QStringLiteral(
-                      "#MainForm { background-color: %1; }\n"
-                      "#MainForm > QPushButton { border-style: solid; border-width: 2px; "
-                      "border-radius: 0px; padding: 0px; border-color: rgb(255, 255, 255) "
-                      "rgb(64, 64, 64) rgb(64, 64, 64) rgb(255, 255, 255); }\n"
-                      "#MainForm > QPushButton:focus { border-color: rgb(0, 0, 0); }\n"
-                      "#MainForm > QPushButton:pressed { border-color: rgb(64, 64, 64) "
-                      "rgb(255, 255, 255) rgb(255, 255, 255) rgb(64, 64, 64); }\n"
-                      "#MainForm > QPushButton:disabled { color: rgb(128, 128, 128); }\n"
-                      // The lists and the log show the focus by a black frame,
-                      // which the platform styles do not draw for them.
-                      "#MainForm > QListWidget:focus, #MainForm > QPlainTextEdit:focus "
-                      "{ border: 2px solid rgb(0, 0, 0); }\n")
-                      .arg(rgbText(layout::kWindowColour));
-  for (const layout::Control& c : layout::kControls) {
-    if (c.background && (c.kind == Kind::Button || c.kind == Kind::Label)) {
-      sheet += QStringLiteral("#%1 { background-color: %2; }\n")
-                   .arg(layout::objectName(c), rgbText(*c.background));
-    }
-  }
-  return sheet;
-}
-
-// The photograph at natural size in pixels, for a screen of `ratio` device
-// pixels per pixel.  Beside each photograph lies its twice-as-large drawing,
-// named by Qt's convention ("quarry@2x.jpg"), which Qt's image reader gives a
-// device pixel ratio of 2.  QPixmap does not look it up by itself, and
-// QIcon's lookup would take the small one at 1.25 and 1.5 and stretch it; so
-// on every screen finer than one device pixel per pixel the large drawing is
-// used, scaled down smoothly to the screen's own pixels where the ratio is
-// not 2.  Each is decoded once per ratio.
-QImage photographImage(const QString& file, qreal ratio) {
-  if (ratio > 1.0) {
-    const qsizetype dot = file.lastIndexOf(u'.');
-    QImage large(file.left(dot) + QStringLiteral("@2x") + file.mid(dot));
-    if (!large.isNull()) {
-      if (!qFuzzyCompare(large.devicePixelRatio(), ratio)) {
-        const QSizeF natural = QSizeF(large.size()) / large.devicePixelRatio();
-        // Rounded up, so that the last column and row still cover a whole
-        // pixel; what lies beyond the box is cut off anyway.
-        large = large.scaled(static_cast<int>(std::ceil(natural.width() * ratio)),
-                             static_cast<int>(std::ceil(natural.height() * ratio)),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        large.setDevicePixelRatio(ratio);
-      }
-      return large;
-    }
-  }
-  return QImage(file);
-}
-
-// The photographs being decoded on another thread (WindowPreparation), by
-// file, with the ratio they are decoded for.  Touched on the GUI thread only.
-struct PendingPhotograph {
-  QString file;
-  qreal ratio = 1.0;
-  std::future<QImage> image;
-};
-std::vector<PendingPhotograph>& pendingPhotographs() {
-  static std::vector<PendingPhotograph> pending;
-  return pending;
-}
-
-QPixmap photograph(const QString& file, qreal ratio) {
-  for (PendingPhotograph& pending : pendingPhotographs()) {
-    if (pending.file == file && pending.image.valid()) {
-      QImage image = pending.image.get();
-      if (qFuzzyCompare(pending.ratio, ratio)) {
-        return QPixmap::fromImage(std::move(image));
-      }
-    }
-  }
-  return QPixmap::fromImage(photographImage(file, ratio));
-}
-
-// A picture box: a thin sunken border and the photograph at natural size from
-// the inner top-left corner, cut off where it does not fit, never scaled
-// beyond the screen's own ratio.  It is a label holding its photograph, so
-// that screen readers meet it as a picture; it draws the photograph itself,
-// for the screen it stands on at the moment.
-class PhotoBox final : public QLabel {
- public:
-  PhotoBox(QString file, QWidget* parent) : QLabel(parent), file_(std::move(file)) {
-    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    shownRatio_ = devicePixelRatioF();
-    photograph_ = photograph(file_, shownRatio_);
-    setPixmap(photograph_);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    QFrame::paintEvent(event);
-    const qreal ratio = devicePixelRatioF();
-    if (!qFuzzyCompare(ratio, shownRatio_)) {
-      shownRatio_ = ratio;
-      photograph_ = photograph(file_, ratio);
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect inside = contentsRect();
-    painter.setClipRect(inside);
-    painter.drawPixmap(inside.topLeft(), photograph_);
-  }
-
- private:
-  QString file_;
-  qreal shownRatio_ = 1.0;
-  QPixmap photograph_;
-};
-
-// One of the hamburger's PNG drawings.  Told the format, the reader goes
-// straight to Qt's own PNG decoder; asked to find it out, it would load every
-// image format plugin (GIF, ICO, JPEG) to ask each whether it reads "png".
-QPixmap hamburgerPicture(const QString& file) {
-  QImageReader reader(file, QByteArrayLiteral("png"));
-  reader.setAutoDetectImageFormat(false);
-  return QPixmap::fromImage(reader.read());
-}
-
-// The 32-pixel hamburger alone: one small picture to decode before the
-// first frame.
-QIcon smallHamburgerIcon() {
-  return QIcon(hamburgerPicture(QStringLiteral(":/zorvadin/hamburger.png")));
-}
-
-QIcon hamburgerIcon() {
-  QIcon icon = smallHamburgerIcon();
-  for (const int size : {48, 64, 128, 256}) {
-    icon.addPixmap(hamburgerPicture(QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(size)));
-  }
-  return icon;
-}
-
-// Decoding the four large icon sizes, and handing them to the platform, is
-// a tenth of the start-up; the first frame needs none of it.  So the window
-// starts with the small icon, and this filter gives it every size once its
-// first frame has been painted.
-class FullIconAfterFirstFrame final : public QObject {
- public:
-  explicit FullIconAfterFirstFrame(QWidget* window) : QObject(window), window_(window) {
-    window->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Paint) {
-      window_->removeEventFilter(this);
-      // Queued, so that the frame reaches the screen first.
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            window_->setWindowIcon(hamburgerIcon());
-            deleteLater();
-          },
-          Qt::QueuedConnection);
-    }
-    return false;
-  }
-
- private:
-  QWidget* window_;
-};
-
 }  // namespace
-
-WindowPreparation::WindowPreparation(bool fontThread) {
-  registerWindowResources();
-  // What a window not yet on a screen reports, as the picture boxes are.
-  const qreal ratio = qGuiApp->devicePixelRatio();
-  for (const layout::Control& c : layout::kControls) {
-    if (c.kind == Kind::Picture) {
-      QString file = qtext(c.caption);
-      pendingPhotographs().push_back(
-          {file, ratio, std::async(std::launch::async, photographImage, file, ratio)});
-    }
-  }
-  if (fontThread) {
-    fonts_ = std::thread(&WindowPreparation::warmFonts);
-  }
-}
-
-WindowPreparation::~WindowPreparation() {
-  if (fonts_.joinable()) {
-    fonts_.join();
-  }
-  pendingPhotographs().clear();
-}
-
-void WindowPreparation::warmFonts() {
-  // Fonts made here, not shared with the GUI thread's: a font caches its
-  // engine in itself.  The application's font is only measured (a new text
-  // box lays out its empty document in it); the window's shows Latin and
-  // Cyrillic letters.
-  QFont windowFont(qtext(layout::kFontFamily), layout::kFontPoints);
-  QFont applicationFont = QGuiApplication::font();
-  applicationFont.setPointSizeF(applicationFont.pointSizeF());  // a copy of its own
-  static_cast<void>(QFontMetricsF(applicationFont).height());
-  static_cast<void>(QFontMetricsF(windowFont).horizontalAdvance(QStringLiteral("Aa Яя")));
-}
-
-bool installBulgarianTranslation() {
-  static QTranslator translator;
-  if (!translator.isEmpty()) {
-    return true;
-  }
-  if (!translator.load(QStringLiteral("qtbase_bg"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    return false;
-  }
-  return QCoreApplication::installTranslator(&translator);
-}
 
 MainWindow::MainWindow(RandomSource& random, QWidget* parent)
     : QWidget(parent), form_(random, *this, std::string(kTaskStatement)) {
   registerWindowResources();
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(qtext(kWindowCaption));
-  setWindowIcon(smallHamburgerIcon());
-  new FullIconAfterFirstFrame(this);
+  giveHamburgerIcon(*this);
   setFixedSize(layout::kClientWidthTwips / layout::kTwipsPerPixel,
                layout::kClientHeightTwips / layout::kTwipsPerPixel);
   // Fixed single border: a close and a minimise box, no maximise box.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setFont(QFont(qtext(layout::kFontFamily), layout::kFontPoints));
+  setFont(layout::windowFont());
   setStyleSheet(windowStyleSheet());
 
   form_.decimalSeparator = QLocale::system().decimalPoint().toStdString();

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <array>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "logic/form_state.h"
+// Whoever makes the window installs Qt's Bulgarian translation first.
+#include "window/translation.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,36 +17,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace zorvadin {
-
-// Loads Qt's own Bulgarian translation, so that the message box's buttons and
-// the text boxes' context menus speak Bulgarian.  Call once, after the
-// application object exists and before the window is created.  Returns false where the translation
-// is missing; the program runs on in that case.
-bool installBulgarianTranslation();
-
-// Work the window's first frame needs that can run on other threads while
-// the GUI thread goes on: decoding the two photographs, and Qt's font
-// database (the font list and the fallbacks of the window's and the
-// application's font).  Create one after the application object, before the
-// window; the window takes the photographs from it, and the font database is
-// shared.  A window made without one does the same work itself.  With
-// `fontThread` false the caller runs warmFonts() on a thread of its own.  The
-// destructor waits for the threads; destroy it before the application object.
-class WindowPreparation {
- public:
-  explicit WindowPreparation(bool fontThread = true);
-  ~WindowPreparation();
-
-  WindowPreparation(const WindowPreparation&) = delete;
-  WindowPreparation& operator=(const WindowPreparation&) = delete;
-
-  // Fills Qt's font database for the window's fonts.  Safe on any thread
-  // once the application object exists; the constructor runs it on one.
-  static void warmFonts();
-
- private:
-  std::thread fonts_;
-};
 
 class MainWindow final : public QWidget, public MessageBoxHost {
  public:

@@ -32,7 +32,7 @@ expect_field Version "$version"
 expect_field Architecture "$arch"
 expect_field Section education
 expect_field Priority optional
-expect_field Recommends "fonts-liberation2, qt6-translations-l10n"
+expect_field Recommends "fonts-liberation2"
 expect_field Maintainer "Зорвадин developers <dev@zorvadin.example>"
 expect_field Homepage "https://zorvadin.example"
 depends="$(field Depends)"

@@ -111,7 +111,8 @@ struct SeenBox {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
-  QStringList buttonTexts;
+  QString okText;
+  QString cancelText;
 };
 
 QColor dominantColour(const QImage& image) {
@@ -125,11 +126,6 @@ QColor dominantColour(const QImage& image) {
       std::max_element(counts.constKeyValueBegin(), counts.constKeyValueEnd(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
   return QColor::fromRgb(most->first);
-}
-
-bool isCyrillic(const QString& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
 }
 
 }  // namespace
@@ -624,11 +620,12 @@ class MainWindowTest : public QObject {
       if (box == nullptr) {
         return;
       }
-      SeenBox s{box->windowTitle(), box->text(), box->icon(), box->standardButtons(), {}};
-      for (QAbstractButton* b : box->buttons()) {
-        s.buttonTexts << b->text();
-      }
-      seen << s;
+      seen << SeenBox{box->windowTitle(),
+                      box->text(),
+                      box->icon(),
+                      box->standardButtons(),
+                      box->button(QMessageBox::Ok)->text(),
+                      box->button(QMessageBox::Cancel)->text()};
       box->button(closeWith)->click();
     });
     closer.start();
@@ -644,12 +641,12 @@ class MainWindowTest : public QObject {
       QCOMPARE(box.text, QStringLiteral("В това приложение липсва\nописание на сорс кода!"));
       QCOMPARE(box.icon, QMessageBox::NoIcon);
       QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
-      if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
-                        QStringLiteral("/qtbase_bg.qm"))) {
-        for (const QString& text : box.buttonTexts) {
-          QVERIFY2(isCyrillic(text), qPrintable(text));
-        }
-      }
+      // In Bulgarian, from the translation compiled into the program: Qt's
+      // own translations folder holds none for this test.
+      QVERIFY(!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                             QStringLiteral("/qtbase_bg.qm")));
+      QCOMPARE(box.okText, QStringLiteral("Добре"));
+      QCOMPARE(box.cancelText, QStringLiteral("Отказ"));
     }
     // Whichever button closes it, nothing else happens.
     QCOMPARE(window_->form().Text1[zorvadin::kLog].text(), logBefore);
