@@ -47,9 +47,11 @@ QString windowStyleSheet() {
                "#MainForm > QPushButton:pressed { border-color: rgb(64, 64, 64) "
                "rgb(255, 255, 255) rgb(255, 255, 255) rgb(64, 64, 64); }\n"
                "#MainForm > QPushButton:disabled { color: rgb(128, 128, 128); }\n"
-               // The lists and the log show the focus by a black frame,
-               // which the platform styles do not draw for them.
-               "#MainForm > QListWidget:focus, #MainForm > QPlainTextEdit:focus "
+               // The lists, the log and a text box that takes no typing (no
+               // caret shows there) show the focus by a black frame, which
+               // the platform styles do not all draw for them.
+               "#MainForm > QListWidget:focus, #MainForm > QPlainTextEdit:focus, "
+               "#MainForm > QLineEdit:focus:read-only "
                "{ border: 2px solid rgb(0, 0, 0); }\n")
                .arg(rgbText(layout::kWindowColour));
   for (const layout::Control& c : layout::kControls) {
