@@ -13,7 +13,7 @@ test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintia
   clang-14 libclang-rt-14-dev)
 windows_packages=(cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils
-  wine wine64 nsis xvfb xauth icoutils)
+  wine wine64 fonts-wine nsis xvfb xauth icoutils)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;

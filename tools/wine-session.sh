@@ -34,7 +34,7 @@ wine_session_start() {
   export DISPLAY=":$display"
 
   local ready="$WINEPREFIX/.zorvadin-prefix"
-  local settings="fonts:Times New Roman=Liberation Serif;desktop:1280x1024"
+  local settings="fonts:Times New Roman=Liberation Serif;wine fonts;desktop:1280x1024"
   if [[ ! -f "$ready" || "$(cat "$ready")" != "$settings" ]]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
