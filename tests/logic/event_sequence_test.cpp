@@ -102,7 +102,8 @@ TEST_P(EventSequences, EveryStoneStaysInOnePlaceAndTheModesHold) {
   RecordProperty("events_run", std::to_string(eventsRun));
   EXPECT_GT(ran, 0U) << "ZORVADIN_SEQUENCES=" << *sequences << " gives this shard nothing to run; "
                      << kShards << " shards need at least " << kShards << " sequences";
-  EXPECT_EQ(ran, given) << "stopped after " << failures << " failures";
+  EXPECT_EQ(ran, given) << "this shard ran fewer sequences than it was given"
+                        << (failures >= 3 ? ", stopping after 3 failures" : "");
   if (failures == 0) {
     EXPECT_EQ(eventsRun, ran * kEventsPerSequence) << "a sequence ended before its last event";
   }
