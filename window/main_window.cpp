@@ -96,6 +96,9 @@ void MainWindow::createControls() {
         log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         // Tab goes on to the next control, never into the text.
         log->setTabChangesFocus(true);
+        // Nobody can undo in a read-only log, so it keeps no undo steps: the
+        // trip lines added to it would otherwise pile up there all day.
+        log->setUndoRedoEnabled(false);
         log_ = log;
         widget = log;
         break;

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -19,6 +21,25 @@
 #include "number_reading.h"
 
 namespace zorvadin::testing {
+
+// A count or seed from the environment variable `name`; `otherwise` where it
+// is unset or empty, and nothing where it holds anything but decimal digits,
+// so that "5e6" or "1 000" cannot quietly run 5 or 1 of something.
+inline std::optional<std::uint64_t> NumberFromEnvironment(const char* name,
+                                                          std::uint64_t otherwise) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') {
+    return otherwise;
+  }
+  std::uint64_t value = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (!reading::digit(*c) || value > (UINT64_MAX - 9) / 10) {
+      return std::nullopt;
+    }
+    value = value * 10 + static_cast<std::uint64_t>(*c - '0');
+  }
+  return value;
+}
 
 // Piles for one sequence: 24-bit fractions k / 2^24 from a seeded generator,
 // so that a seed always deals the same piles.
@@ -151,9 +172,10 @@ class SequenceChecker {
   // Weights run from 10 to 289; a count per weight makes the multisets.
   using Counts = std::array<int, 290>;
 
-  // `form` has just run Form_Load.
-  SequenceChecker(const MainForm& form, const RecordingMessages& messages)
-      : messages_(&messages), log_(form.Text1[kLog].text()) {
+  // `form` has just run Form_Load; `shown` collects the message boxes the
+  // hidden label opens, in order.
+  SequenceChecker(const MainForm& form, const std::vector<MessageBoxRequest>& shown)
+      : messages_(&shown), log_(form.Text1[kLog].text()) {
     problem_ = rowCounts(form.List1[kPile], start_);
     if (problem_.empty() && form.List1[kPile].count() != kPileSize) {
       problem_ = "the first pile has " + std::to_string(form.List1[kPile].count()) + " rows";
@@ -163,14 +185,24 @@ class SequenceChecker {
     }
   }
 
+  SequenceChecker(const MainForm& form, const RecordingMessages& messages)
+      : SequenceChecker(form, messages.shown) {}
+
   // What was wrong with the form after Form_Load; empty when nothing.
   [[nodiscard]] const std::string& startProblem() const { return problem_; }
 
   // Applies `e` to `form` and checks the result; returns what is wrong, or
   // the empty text.
   std::string Step(MainForm& form, const Event& e) {
+    return Step(form, e, [&form, &e] { Apply(form, e); });
+  }
+
+  // The same, where `perform()` carries `e` out on `form` some other way: the
+  // window does it through its widgets.
+  template <typename Perform>
+  std::string Step(const MainForm& form, const Event& e, Perform&& perform) {
     const Before before = snapshot(form, e);
-    Apply(form, e);
+    perform();
     std::string problem = checkEvent(form, e, before);
     if (problem.empty()) {
       problem = checkStones(form);
@@ -215,7 +247,7 @@ class SequenceChecker {
              form.Text1[kCapacity].text(),
              {},
              {},
-             messages_->shown.size()};
+             messages_->size()};
     if (e.action == Action::kClick && e.index == kLoadStone && b.pileSelected >= 0) {
       b.moved = form.List1[kPile].row(b.pileSelected);
     } else if (e.action == Action::kClick && e.index == kUnloadStone && b.cartSelected >= 0) {
@@ -503,9 +535,8 @@ class SequenceChecker {
       case Action::kClickLabel:
         if (e.index == kHiddenLabel) {
           ++messages;
-          if (messages_->shown.size() == messages &&
-              (messages_->shown.back().text != kHiddenLabelMessage ||
-               messages_->shown.back().title != kWindowCaption)) {
+          if (messages_->size() == messages && (messages_->back().text != kHiddenLabelMessage ||
+                                                messages_->back().title != kWindowCaption)) {
             return "the hidden label's message is wrong";
           }
         }
@@ -539,13 +570,13 @@ class SequenceChecker {
       return "the capacity box holds " + Shown(form.Text1[kCapacity].text()) + ", not " +
              Shown(capacity);
     }
-    if (messages_->shown.size() != messages) {
+    if (messages_->size() != messages) {
       return "a message box opened or did not open";
     }
     return {};
   }
 
-  const RecordingMessages* messages_;
+  const std::vector<MessageBoxRequest>* messages_;
   Counts start_{};
   Counts trips_{};
   Counts remaining_{};  // the first pile less the trip lines
