@@ -33,6 +33,8 @@ wine_session_start() {
   done
   export DISPLAY=":$display"
 
+  # A server an interrupted run left behind for this prefix goes first.
+  wineserver --kill 2>/dev/null || true
   local ready="$WINEPREFIX/.zorvadin-prefix"
   local settings="fonts:Times New Roman=Liberation Serif;wine fonts;desktop:1280x1024"
   if [[ ! -f "$ready" || "$(cat "$ready")" != "$settings" ]]; then
