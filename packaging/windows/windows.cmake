@@ -43,7 +43,9 @@ zorvadin_windows_text("${ZORVADIN_LGPL_TEXT}" "${generated}/LGPL-3.txt")
 
 # The program file as it is handed out: without symbols, and the same bytes
 # from the same sources (no link time stamp).
-target_link_options(zorvadin PRIVATE -s -Wl,--no-insert-timestamp)
+if(MINGW)
+  target_link_options(zorvadin PRIVATE -s -Wl,--no-insert-timestamp)
+endif()
 
 install(TARGETS zorvadin RUNTIME DESTINATION .)
 install(FILES "${generated}/LICENSE.txt" "${generated}/README.txt" "${generated}/NOTICE.txt"
