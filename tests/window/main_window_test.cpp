@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QStyle>
 #include <QFile>
 #include <QFontInfo>
 #include <QFrame>
@@ -249,6 +250,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->minimumSize(), QSize(615, 464));
     QCOMPARE(window_->maximumSize(), QSize(615, 464));
     QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+#if defined(Q_OS_WIN)
+    // Windows' own look, from the style that a static Qt links in.
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("windowsvista"));
+#endif
     QVERIFY(window_->windowIcon().availableSizes().contains(QSize(32, 32)));
     const QRect screen = window_->screen()->availableGeometry();
     const QPoint offCentre = window_->frameGeometry().center() - screen.center();
