@@ -8,7 +8,8 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev qt6-translations-l10n fonts-liberation2)
 test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintian dpkg-dev file
-  clang-14 libclang-rt-14-dev)
+  clang-14 libclang-rt-14-dev
+  python3 python3-pyatspi xvfb xauth xdotool x11-utils openbox dbus-daemon dbus-bin at-spi2-core locales)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;

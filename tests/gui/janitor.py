@@ -1,0 +1,23 @@
+"""Stops what a window-test run left behind when the run itself was killed.
+
+The run starts this script first, in a session of its own, and holds the
+write end of its standard input.  When that end closes (the run has ended,
+however it ended) the script stops every process that carries the run's
+marker in its environment, then exits.
+    janitor.py MARKER
+"""
+import os
+import sys
+
+import processes
+
+
+def main():
+    marker = sys.argv[1]
+    while sys.stdin.buffer.read(4096):
+        pass
+    processes.stop_marked(marker, spare=os.getpid())
+
+
+if __name__ == "__main__":
+    main()
