@@ -125,7 +125,7 @@ class Session:
         try:
             self._start_desktop()
         except BaseException:
-            self._stop_all()
+            self.__exit__(*sys.exc_info())
             raise
         return self
 
