@@ -258,6 +258,12 @@ class Session:
         self._spawn("openbox", ["openbox", "--sm-disable"])
         wait_for(lambda: "window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
                  "openbox to manage the screen")
+        # The first key of the X test keyboard gives the server its keymap,
+        # and openbox answers the change by grabbing its key bindings anew: a
+        # key arriving meanwhile (Alt+F4) would slip past them.  So the first
+        # key is a lone Shift, sent now; openbox handles the change before it
+        # manages any window of the program, which the run waits for.
+        self.tool("xdotool", "key", "shift")
 
     # -- the program ------------------------------------------------------
 
@@ -303,7 +309,10 @@ class Session:
         try:
             return program.popen.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError(f"the program did not end within {timeout} s of closing its window") from None
+            still = program.window.x_windows(program.window.frame.name)
+            active = self.tool("xdotool", "getactivewindow", check=False).strip()
+            raise AssertionError(f"the program did not end within {timeout} s of Alt+F4 on window {window_id}; "
+                                 f"its windows now: {still}, the active window: {active}") from None
 
     # -- the end ----------------------------------------------------------
 

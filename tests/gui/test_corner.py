@@ -58,8 +58,7 @@ def check_message_box(window, model, at, close_with):
           f"the message box shows {texts}, not {expected['text']!r}")
     buttons = [b for c in parts for b in children(c) if role(b) == "push button"]
     check([b.name for b in buttons] == BOX_BUTTONS, f"the message box's buttons are {[b.name for b in buttons]}")
-    titled = window.session.tool("xdotool", "search", "--onlyvisible", "--pid", str(window.program.pid),
-                                 "--name", "^" + expected["title"] + "$").split()
+    titled = window.x_windows(expected["title"])
     check(len(titled) == 2, f"{len(titled)} X windows carry the caption, not the window and its box")
     window.pupil.click(next(b for b in buttons if b.name == close_with))
     wait_for(lambda: not open_boxes(window), f"{close_with!r} to close the message box")

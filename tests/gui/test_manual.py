@@ -22,6 +22,7 @@ class Mouse:
         self.window = window
 
     def choose(self, list_index, row):
+        check(row in self.rows_within_reach(list_index), f"row {row} is scrolled out of the list's view")
         self.window.pupil.click(children(self.window[("List1", list_index)])[row])
 
     def press(self, button):
@@ -122,9 +123,14 @@ class Trips:
         name = "pile" if list_index == PILE else "cart"
         return self.check(self.model.step("select", list_index, row), f"choosing {name} row {row}")
 
+    def choose_within_reach(self, list_index, nth):
+        """Chooses the `nth` row of those the pupil reaches (by mouse, those
+        in the list's view), or the last of them."""
+        reach = self.pupil.rows_within_reach(list_index)
+        return self.choose(list_index, reach[min(nth, len(reach) - 1)])
+
     def load(self, nth_reachable):
-        reach = self.pupil.rows_within_reach(PILE)
-        self.choose(PILE, reach[min(nth_reachable, len(reach) - 1)])
+        self.choose_within_reach(PILE, nth_reachable)
         return self.press(LOAD, "loading")
 
     def overloaded(self, shown):
@@ -144,18 +150,19 @@ class Trips:
                 break
         check(self.overloaded(shown) and not shown["enabled"][COMMIT],
               f"the cart over its capacity still loads or leaves: {shown}")
-        # A second press on "Товари" finds no chosen pile row and no enabled
-        # button: nothing changes.
-        self.choose(CART, 0)
+        # The way out: the first stone in view goes back to the end of the
+        # pile.
+        self.choose_within_reach(CART, 0)
         shown = self.press(UNLOAD, "unloading")
         check(shown["enabled"][LOAD] and shown["enabled"][COMMIT], "unloading does not switch loading back on")
         self.press(COMMIT, "sending the first trip off")
-        # Trip 2: two stones, "Товари" pressed again with none chosen, one
-        # stone taken back, the trip sent off.
+        # Trip 2: two stones, with "Товари" pressed a second time in between,
+        # when no pile row is chosen any more (it moves nothing); one stone
+        # taken back; the trip sent off.
         self.load(0)
         self.press(LOAD, "loading")
         self.load(1)
-        self.choose(CART, 1)
+        self.choose_within_reach(CART, 1)
         self.press(UNLOAD, "unloading")
         self.press(COMMIT, "sending the second trip off")
         # Trip 3: an empty cart sent off.

@@ -1,5 +1,7 @@
 """The program's window as a screen reader meets it, through the
 accessibility bus (AT-SPI), and the pupil's real mouse and keys (xdotool)."""
+import re
+
 from session import wait_for
 
 _pyatspi = None
@@ -20,6 +22,7 @@ def atspi():
         pyatspi.Registry.getDesktop(0).set_cache_mask(Atspi.Cache.NONE)
         _pyatspi = pyatspi
     return _pyatspi
+
 
 # The role a screen reader announces for each kind of control of the layout
 # table.
@@ -140,9 +143,13 @@ class ProgramWindow:
         "alert" for a message box, "tool tip" for a tool tip."""
         return [w for w in children(self.application) if role(w) == wanted_role and showing(w)]
 
+    def x_windows(self, title):
+        """The program's visible X windows whose title is `title`."""
+        return self.session.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid),
+                                 "--name", "^" + re.escape(title) + "$", check=False).split()
+
     def x_window_id(self):
-        ids = self.session.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid),
-                                "--name", "^" + self.frame.name + "$").split()
+        ids = self.x_windows(self.frame.name)
         if len(ids) != 1:
             raise AssertionError(f"{len(ids)} visible X windows of the program carry its caption")
         return ids[0]
