@@ -94,9 +94,9 @@ def wait_until_shows(window, state, what, timeout=20):
 
     try:
         wait_for(same, what, timeout)
-    except AssertionError as error:
-        raise AssertionError(f"{what}: the window does not show what the logic makes of it "
-                             f"({error})\n{differences(seen.get('form'), expected)}") from None
+    except AssertionError:
+        raise AssertionError(f"{what}: after {timeout} s the window still differs from what the logic makes "
+                             f"of it:\n{differences(seen.get('form'), expected)}") from None
 
 
 def check(condition, message):

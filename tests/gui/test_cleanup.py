@@ -14,9 +14,10 @@ from expect import arguments, check, run
 from session import Session, wait_for
 
 # What a run's desktop must have been running for the check to mean
-# anything: the X server, the session and accessibility buses, the window
-# manager and the program.
-EXPECTED_PROCESSES = {"Xvfb", "dbus-daemon", "at-spi-bus-laun", "openbox", "zorvadin"}
+# anything: the X server, the session and accessibility buses, the
+# accessibility registry, the window manager and the program (names as the
+# kernel shortens them).
+EXPECTED_PROCESSES = {"Xvfb", "dbus-daemon", "at-spi-bus-laun", "at-spi2-registr", "openbox", "zorvadin"}
 
 CASES = [
     # (case, how the child ends, the time limit it runs under)

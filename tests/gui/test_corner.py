@@ -12,6 +12,7 @@ from window import children, role, states
 BOX_BUTTONS = ["Добре", "Отказ"]
 
 HIDDEN_LABEL = ("Label1", 2)
+MANUAL = 5
 
 
 def covered(layout, control, x, y):
@@ -60,6 +61,9 @@ def check_message_box(window, model, at, close_with):
     check([b.name for b in buttons] == BOX_BUTTONS, f"the message box's buttons are {[b.name for b in buttons]}")
     titled = window.x_windows(expected["title"])
     check(len(titled) == 2, f"{len(titled)} X windows carry the caption, not the window and its box")
+    # The box is modal: a click on the window's "Пореден курс" meanwhile is
+    # handled, before the click that closes the box, by being ignored.
+    window.pupil.click(window.button(MANUAL))
     window.pupil.click(next(b for b in buttons if b.name == close_with))
     wait_for(lambda: not open_boxes(window), f"{close_with!r} to close the message box")
     # Whichever button closes it, the window is as it was.

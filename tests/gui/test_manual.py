@@ -108,15 +108,19 @@ class Trips:
         stones = Counter(int(w) for w in shown["pile"] + shown["cart"]) + Counter(trip_weights(shown["log"]))
         check(stones == self.start, f"{what}: pile, cart and trips hold {sorted(stones.elements())}, "
                                     f"not the starting pile {sorted(self.start.elements())}")
+        # The load box shows the cart's sum from the first move on; sending
+        # the cart off empties both.
         cart_sum = sum(int(w) for w in shown["cart"])
-        if what.endswith(("loading", "unloading")):
-            check(shown["load"] == str(cart_sum), f"{what}: the load box shows {shown['load']!r}, "
-                                                  f"the cart holds {cart_sum}")
+        check(shown["load"] in ("", str(cart_sum)) and (shown["load"] != "" or not shown["cart"]),
+              f"{what}: the load box shows {shown['load']!r}, the cart holds {cart_sum}")
         return shown
 
     def press(self, button, what):
         self.pupil.press(button)
-        return self.check(self.model.step("click", button), what)
+        shown = self.check(self.model.step("click", button), what)
+        if button in (LOAD, UNLOAD):
+            check(shown["load"] != "", f"{what}: the load box is empty after a move")
+        return shown
 
     def choose(self, list_index, row):
         self.pupil.choose(list_index, row)

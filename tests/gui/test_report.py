@@ -29,11 +29,12 @@ def read_pile(window):
 
 def new_pile(window, model):
     """"Нов обем" by mouse; the model gets the pile the program dealt."""
-    before = read_pile(window)
     window.pupil.click(window.button(NEW_PILE))
     expected = model.step("click", NEW_PILE)
-    wait_for(lambda: (window.form()["log"] == "" and window.form()["enabled"] == expected["enabled"]
-                      and len(read_pile(window)) == len(before)), "the new pile")
+    # One handler empties the log and deals the pile: once the log shows
+    # empty, the pile on screen is the new one.
+    wait_for(lambda: window.form()["log"] == "" and window.form()["enabled"] == expected["enabled"],
+             "the log emptied by a new pile")
     return model.step("pile", *read_pile(window))
 
 
@@ -47,14 +48,15 @@ def type_capacity(window, model, capacity_text):
 
 
 def check_locked_against_keys(window, capacity_text):
-    """The pupil clicks into the locked box and types; Tab then moves the
-    focus on, which shows that the keys before it have been handled."""
+    """The pupil clicks into the locked box, selects its text and types over
+    it; Tab then moves the focus on, which shows that the keys before it have
+    been handled."""
     box = window[("Text1", 2)]
     window.pupil.click(box)
     wait_for(lambda: "focused" in states(box), "the capacity box to take the focus")
-    window.pupil.press("End")
+    window.pupil.press("ctrl+a")
     window.pupil.type("7")
-    window.pupil.press("BackSpace", "Tab")
+    window.pupil.press("Tab")
     wait_for(lambda: "focused" not in states(box), "Tab to leave the capacity box")
     shown = window.form()["capacity"]
     check(shown == capacity_text, f"the locked capacity box took the pupil's keys: {shown!r}, not {capacity_text!r}")
