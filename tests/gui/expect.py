@@ -24,9 +24,6 @@ class Layout:
     def control(self, array, index):
         return next(c for c in self.controls if c["array"] == array and c["index"] == index)
 
-    def button(self, index):
-        return self.control("Command1", index)
-
 
 class Model:
     """The window's model as the logic library runs it, step by step."""

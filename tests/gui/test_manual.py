@@ -96,8 +96,11 @@ def trip_weights(log):
 
 
 class Trips:
-    def __init__(self, window, model, pupil, layout):
-        self.window, self.model, self.pupil, self.layout = window, model, pupil, layout
+    """The steps of the manual trips, each done by the pupil in the window
+    and by the logic on its model, and checked after each."""
+
+    def __init__(self, window, model, pupil):
+        self.window, self.model, self.pupil = window, model, pupil
         self.steps = 0
 
     def check(self, state, what):
@@ -152,6 +155,7 @@ class Trips:
             shown = self.load(stone % 3)
             if self.overloaded(shown):
                 break
+        check(int(shown["load"]) > int(shown["capacity"]), f"the cart never went over its capacity: {shown}")
         check(self.overloaded(shown) and not shown["enabled"][COMMIT],
               f"the cart over its capacity still loads or leaves: {shown}")
         # The way out: the first stone in view goes back to the end of the
@@ -184,7 +188,7 @@ def main():
         start_rows = [row.name for row in children(window[("List1", PILE)])]
         wait_until_shows(window, model.step("pile", *start_rows), "start-up")
         pupil = Mouse(window) if args.input == "mouse" else Keyboard(window)
-        Trips(window, model, pupil, layout).run(start_rows)
+        Trips(window, model, pupil).run(start_rows)
         model.close()
         status = session.close_program(program)
         check(status == 0, f"the program ended with status {status}:\n{program.output()}")

@@ -94,7 +94,6 @@ class ProgramWindow:
     def bind(self, layout):
         """Finds each control of the layout table in the window, by its role
         and accessible name."""
-        self.layout = layout
         self.by_key = {(c["array"], c["index"]): self.control(c["kind"], c["name"]) for c in layout.controls}
         return self
 
