@@ -135,6 +135,12 @@ class Session:
         if kind is not None:
             self._show_logs()
         shutil.rmtree(self.dir, ignore_errors=True)
+        if self._janitor is not None:
+            self._janitor.stdin.close()
+            self._janitor.wait()
+            self._janitor = None
+        processes.reap_children()
+        left.update(processes.marked(self.marker))
         if left:
             message = "processes of the run left running after it stopped: " + ", ".join(
                 f"{name} ({pid})" for pid, name in sorted(left.items()))
@@ -211,7 +217,7 @@ class Session:
 
     def _start_janitor(self):
         self._janitor = subprocess.Popen(
-            [sys.executable, "-B", os.path.join(HERE, "janitor.py"), self.marker], env=self.env,
+            [sys.executable, "-B", os.path.join(HERE, "janitor.py"), self.marker, self.dir], env=self.env,
             stdin=subprocess.PIPE, start_new_session=True)
 
     def _start_x_server(self):
@@ -320,7 +326,7 @@ class Session:
         """Stops what the run started, newest first, then waits for whatever
         those started in turn to end with them.  Returns {pid: name} of the
         processes of the run that were still there after that (and have then
-        been killed)."""
+        been killed).  The janitor is left to the end."""
         for what, popen in reversed(self._started):
             if popen.poll() is None:
                 popen.terminate()
@@ -329,13 +335,8 @@ class Session:
                 except subprocess.TimeoutExpired:
                     popen.kill()
                     popen.wait()
-        left = processes.wait_gone(self.marker, 5, spare=self._janitor.pid if self._janitor else None)
+        janitor = self._janitor.pid if self._janitor else None
+        left = processes.wait_gone(self.marker, 5, spare=janitor)
         if left:
-            processes.stop_marked(self.marker, spare=self._janitor.pid if self._janitor else None)
-        if self._janitor is not None:
-            self._janitor.stdin.close()
-            self._janitor.wait()
-            self._janitor = None
-        processes.reap_children()
-        left.update(processes.marked(self.marker))
+            processes.stop_marked(self.marker, spare=janitor)
         return left

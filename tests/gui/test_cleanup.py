@@ -1,7 +1,8 @@
 """A run leaves nothing behind however it ends: a failing check, its own
 time limit, or being killed outright (as CTest kills a test that overruns).
 Each case runs a window-test run as a child, which reports the processes of
-its desktop once the program is up; afterwards none of them may be left."""
+its desktop once the program is up; afterwards none of them may be left, nor
+the run's folder."""
 import os
 import signal
 import subprocess
@@ -29,7 +30,7 @@ CASES = [
 
 def child(mode, program, time_limit):
     with Session(f"cleanup-{mode}", time_limit=time_limit) as session:
-        print(f"marker {session.marker}", flush=True)
+        print(f"run {session.marker} {session.dir}", flush=True)
         session.start_program(program)
         print("running " + " ".join(sorted(set(processes.marked(session.marker).values()))), flush=True)
         if mode == "fail":
@@ -43,7 +44,7 @@ def run_case(case, mode, time_limit, errors):
     popen = subprocess.Popen([sys.executable, "-B", os.path.abspath(__file__), *sys.argv[1:], "--child", mode,
                               "--time-limit", str(time_limit)], stdout=subprocess.PIPE, stderr=errors, text=True)
     try:
-        marker = popen.stdout.readline().split()[-1]
+        _, marker, folder = popen.stdout.readline().split()
         running = set(popen.stdout.readline().split()[1:])
         check(EXPECTED_PROCESSES <= running,
               f"{case}: the run was not running all of {sorted(EXPECTED_PROCESSES)}: {sorted(running)}")
@@ -59,6 +60,8 @@ def run_case(case, mode, time_limit, errors):
     if left:
         processes.stop_marked(marker)
     check(not left, f"{case}: processes of the run left behind: {left}")
+    # The janitor, the last of them, removes the run's folder before it ends.
+    check(not os.path.exists(folder), f"{case}: the run's folder {folder} is left behind")
 
 
 def main():
