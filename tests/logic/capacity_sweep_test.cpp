@@ -290,7 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
                      1e298},
         // The same midpoint, with the digit that rounds it up 900 places on.
         LongTextCase{"MidpointDecidedFarBehind",
-                     "9007199254740993." + std::string(900, '0') + "1", std::ldexp(1.0, 53) + 2}),
+                     "9007199254740993." + std::string(900, '0') + "1", std::ldexp(1.0, 53) + 2},
+        // Far behind a short number, the same digit changes nothing.
+        LongTextCase{"NothingDecidedFarBehind", "0.277777" + std::string(900, '0') + "1",
+                     0.277777}),
     [](const ::testing::TestParamInfo<LongTextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

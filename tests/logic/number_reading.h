@@ -127,16 +127,17 @@ inline double decimalNumber(std::string_view number, std::int64_t exponent) {
       sticky = sticky || c != '0';
     }
   }
+  // A nonzero digit cut off stands one place behind all that is kept.
+  if (sticky) {
+    significant += '1';
+    --scale;
+  }
   while (!significant.empty() && significant.back() == '0') {
     significant.pop_back();
     ++scale;
   }
   if (significant.empty()) {
     return 0;
-  }
-  if (sticky) {
-    significant += '1';
-    --scale;
   }
   // The power of ten of the leading digit.
   const std::int64_t lead = scale + static_cast<std::int64_t>(significant.size()) - 1;
