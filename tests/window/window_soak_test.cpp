@@ -187,6 +187,12 @@ struct Controls {
   QWidget* quarry = nullptr;  // covers the hidden label but for a strip
 };
 
+// The row the list shows selected; -1 for none.
+int selectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> chosen = list->selectedItems();
+  return chosen.isEmpty() ? -1 : list->row(chosen.front());
+}
+
 // Where the widgets differ from the model; the empty text where they show it
 // exactly: rows, selections, texts, enabled flags and the lock.
 std::string viewMismatch(const Controls& c, const MainForm& form) {
@@ -204,9 +210,8 @@ std::string viewMismatch(const Controls& c, const MainForm& form) {
                ", the model " + std::string(box.row(row));
       }
     }
-    const QList<QListWidgetItem*> chosen = list->selectedItems();
-    const int shown = chosen.isEmpty() ? -1 : list->row(chosen.front());
-    if (shown != box.selected().value_or(-1) || chosen.size() > 1) {
+    const int shown = selectedRow(list);
+    if (shown != box.selected().value_or(-1) || list->selectedItems().size() > 1) {
       return name + " shows row " + std::to_string(shown) + " selected, the model row " +
              std::to_string(box.selected().value_or(-1));
     }
@@ -299,12 +304,6 @@ class Pupil {
  private:
   int pick(int n) {
     return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(manner_));
-  }
-
-  // The row the list shows selected; -1 for none.
-  static int selectedRow(const QListWidget* list) {
-    const QList<QListWidgetItem*> chosen = list->selectedItems();
-    return chosen.isEmpty() ? -1 : list->row(chosen.front());
   }
 
   // By a click on the row, scrolled into view first, or by the arrow keys
