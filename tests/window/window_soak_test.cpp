@@ -187,6 +187,12 @@ struct Controls {
   QWidget* quarry = nullptr;  // covers the hidden label but for a strip
 };
 
+// The row the list shows selected; -1 for none.
+int selectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> chosen = list->selectedItems();
+  return chosen.isEmpty() ? -1 : list->row(chosen.front());
+}
+
 // Where the widgets differ from the model; the empty text where they show it
 // exactly: rows, selections, texts, enabled flags and the lock.
 std::string viewMismatch(const Controls& c, const MainForm& form) {
@@ -204,9 +210,8 @@ std::string viewMismatch(const Controls& c, const MainForm& form) {
                ", the model " + std::string(box.row(row));
       }
     }
-    const QList<QListWidgetItem*> chosen = list->selectedItems();
-    const int shown = chosen.isEmpty() ? -1 : list->row(chosen.front());
-    if (shown != box.selected().value_or(-1) || chosen.size() > 1) {
+    const int shown = selectedRow(list);
+    if (shown != box.selected().value_or(-1) || list->selectedItems().size() > 1) {
       return name + " shows row " + std::to_string(shown) + " selected, the model row " +
              std::to_string(box.selected().value_or(-1));
     }
@@ -302,8 +307,8 @@ class Pupil {
   }
 
   // By a click on the row, scrolled into view first, or by the arrow keys
-  // from the row that has the keyboard's cursor, or from the first or the
-  // last row (Home, End).
+  // from the selected row, or from the first or the last row (Home, End).
+  // The keys go on until the row shows selected, not only the cursor.
   void chooseRow(QListWidget* list, int row) {
     if (row >= list->count()) {
       trouble_ = "the list shows no row " + std::to_string(row);
@@ -315,24 +320,26 @@ class Pupil {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
       return;
     }
+    // Tabbed into with no row selected, a list puts its cursor on the first
+    // row without selecting it: the pupil sees only the cursor's frame
+    // there, and Space selects that row.  With no cursor either, any move
+    // key selects the first row.
     list->setFocus(Qt::TabFocusReason);
-    if (list->currentRow() < 0) {
-      // With no cursor row, any move key takes the first row.
-      QTest::keyClick(list, Qt::Key_Home);
+    if (selectedRow(list) < 0) {
+      QTest::keyClick(list, list->currentRow() < 0 ? Qt::Key_Home : Qt::Key_Space);
     }
     const int last = list->count() - 1;
-    const int fromCursor = std::abs(row - list->currentRow());
-    if (row < fromCursor && pick(2) == 0) {
+    const int fromSelected = std::abs(row - selectedRow(list));
+    if (row < fromSelected && pick(2) == 0) {
       QTest::keyClick(list, Qt::Key_Home);
-    } else if (last - row < fromCursor && pick(2) == 0) {
+    } else if (last - row < fromSelected && pick(2) == 0) {
       QTest::keyClick(list, Qt::Key_End);
     }
-    while (list->currentRow() != row) {
-      const int before = list->currentRow();
-      QTest::keyClick(list, list->currentRow() < row ? Qt::Key_Down : Qt::Key_Up);
-      if (list->currentRow() == before) {
-        trouble_ =
-            "the arrow keys do not move the list's cursor from row " + std::to_string(before);
+    while (selectedRow(list) != row) {
+      const int before = selectedRow(list);
+      QTest::keyClick(list, before < row ? Qt::Key_Down : Qt::Key_Up);
+      if (selectedRow(list) == before) {
+        trouble_ = "the keys do not move the list's selection from row " + std::to_string(before);
         return;
       }
     }
@@ -397,6 +404,15 @@ class Pupil {
     closer_.start();
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window_, at));
     closer_.stop();
+    // Windows gives the window its activation back when the message box
+    // closes; the offscreen platform leaves no window active, so there the
+    // pupil brings it back, as a click on it would.
+    if (!window_->isActiveWindow()) {
+      window_->activateWindow();
+      if (!QTest::qWaitForWindowActive(window_)) {
+        trouble_ = "the window is not active again after the message box";
+      }
+    }
   }
 
   MainWindow* window_;
@@ -472,6 +488,13 @@ class WindowSoakTest : public QObject {
     window.open();
     if (!QTest::qWaitForWindowExposed(&window)) {
       o.problem = "the window did not show";
+      return;
+    }
+    // Active, as the window a pupil works in is: only there does the focus
+    // move into its controls, as it does for the pupil's Tab key and clicks.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+      o.problem = "the window did not become active";
       return;
     }
     settle();
