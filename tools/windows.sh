@@ -44,7 +44,7 @@ key=$( {
   echo "$qt_package_version"
   printf '%s\n' "${qt_options[@]}"
   cat "$toolchain"
-  "$triplet-g++-posix" --version | head -n 1
+  "$triplet-g++-posix" --version | sed -n 1p
 } | sha256sum | cut -c 1-12)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/zorvadin"
 qt_prefix="$cache/qt-$qt_package_version-$triplet-static-$key"
@@ -89,7 +89,7 @@ build_qt() {
   echo "Building Qt $qt_version for Windows (once; kept in $qt_prefix)"
   fetch_qt_source "$work"
   local source
-  source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+  source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | sed -n 1p)
   [[ -n "$source" ]] || fail "apt-get source unpacked no qt6-base folder"
   cmake -G Ninja -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

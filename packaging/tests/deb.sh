@@ -41,7 +41,8 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   printf '%s\n' "${depends//, /$'\n'}" | grep -Eq "^${library//+/\\+} \(>= [^)]+\)$" ||
     fail "Depends does not name $library with a version: $depends"
 done
-synopsis="$(field Description | head -n 1)"
+# sed reads to the end: head would leave dpkg-deb writing into a closed pipe.
+synopsis="$(field Description | sed -n 1p)"
 [[ -n "$synopsis" && ${#synopsis} -le 80 ]] || fail "the synopsis is empty or too long: '$synopsis'"
 [[ "$(field Description | wc -l)" -ge 3 ]] || fail "the package has no long description"
 

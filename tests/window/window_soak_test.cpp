@@ -561,14 +561,6 @@ class WindowSoakTest : public QObject {
         static_cast<void>(controls.log->document()->rootFrame());
         const qsizetype objects = window.findChildren<QObject*>().size();
         const auto [known, first] = objectsByMode.try_emplace(mode, objects);
-        if (getenv("DEBUG_OBJ") && (first || known->second != objects)) {
-          QStringList names;
-          for (QObject* ob : window.findChildren<QObject*>())
-            names << QString::fromLatin1(ob->metaObject()->className()) + "/" + ob->objectName() +
-                         "<" + (ob->parent() ? ob->parent()->metaObject()->className() : "");
-          names.sort();
-          qInfo() << i << q(mode) << objects << names.join(" ");
-        }
         if (!first && known->second != objects && o.objectProblem.empty()) {
           o.objectProblem = "mode " + mode + ": " + std::to_string(objects) + " child objects, " +
                             std::to_string(known->second) +
