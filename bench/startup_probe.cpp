@@ -150,7 +150,7 @@ std::vector<double> ratios(const std::vector<double>& a, const std::vector<doubl
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 6) {
+  if (argc < 5) {
     std::fprintf(stderr, "usage: %s RUNS SETTLE_MS FLOORS NAME=PROGRAM...\n", argv[0]);
     return 2;
   }
@@ -167,8 +167,8 @@ int main(int argc, char* argv[]) {
     }
     programs.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, {}});
   }
-  if (runs < 1 || floors < 1 || programs.size() <= floors) {
-    std::fprintf(stderr, "need at least one run, one floor and a program after the floors\n");
+  if (runs < 1 || programs.size() <= floors) {
+    std::fprintf(stderr, "need at least one run and a program after the floors\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -225,8 +225,10 @@ int main(int argc, char* argv[]) {
   // run-by-run ratios and differences are steadier than those of two medians
   // when the machine's speed drifts during a series.  The quartiles of the
   // differences show the run-to-run spread.
-  std::printf("\npaired against each floor: median run-by-run ratio, and median difference "
-              "[quartiles]\n");
+  if (floors > 0) {
+    std::printf("\npaired against each floor: median run-by-run ratio, and median difference "
+                "[quartiles]\n");
+  }
   for (std::size_t p = floors; p < programs.size(); ++p) {
     for (std::size_t f = 0; f < floors; ++f) {
       const std::vector<double> dt = differences(programs[p].mappedMs, programs[f].mappedMs);
