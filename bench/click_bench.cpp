@@ -114,15 +114,27 @@ int main(int argc, char* argv[]) {
     }
   }
 
+  // Beside the ratio of the medians, the median of each click's ratio to the
+  // unchanged repaint timed just before it, with its quartiles: the two are
+  // microseconds apart, so a change of the machine's speed during the run
+  // cancels out.
   const double base = median(still);
-  std::printf("%-24s %14s %8s\n", "click", "median (us)", "ratio");
+  std::printf("%-24s %14s %8s %8s %17s\n", "click", "median (us)", "ratio", "paired",
+              "paired quartiles");
   std::printf("%-24s %14.1f %7.2fx\n", "repaint, nothing changed", base, 1.0);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const double t = median(clicked[i]);
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < clicked[i].size(); ++round) {
+      ratios.push_back(clicked[i][round] / still[round * cases.size() + i]);
+    }
+    std::sort(ratios.begin(), ratios.end());
     // Cyrillic letters are two bytes each; pad by characters, not bytes.
     const QString name = QString::fromUtf8(cases[i].name);
     const QByteArray padded = name.leftJustified(24).toUtf8();
-    std::printf("%s %14.1f %7.2fx\n", padded.constData(), t, t / base);
+    std::printf("%s %14.1f %7.2fx %7.2fx   %6.2fx %6.2fx\n", padded.constData(), t, t / base,
+                ratios[ratios.size() / 2], ratios[ratios.size() / 4],
+                ratios[ratios.size() * 3 / 4]);
   }
   std::printf("(%d rounds, offscreen platform, medians)\n", rounds);
   return 0;

@@ -1,20 +1,24 @@
 #!/bin/sh
-# Start-up of zorvadin against an empty Qt window, on a private X server.
+# Start-up of zorvadin against two floors, on a private X server: an empty
+# Qt window, and the same window with one line of text in the window's font.
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS] [SETTLE_MS]
 #
-# Starts Xvfb on a free display, runs the empty window and the program in
-# turn RUNS times each (default 15) and prints, for each, the median time
-# from exec until the window is mapped and the median peak resident memory,
-# read SETTLE_MS (default 300) after the mapping so that the first frame is in.
+# Starts Xvfb on a free display, runs the empty window, the text window and
+# the program in turn RUNS times each (default 15) and prints, for each, the
+# median time from exec until the window is mapped and the median peak
+# resident memory, read SETTLE_MS (default 300) after the mapping so that the
+# first frame is in, each as a ratio to both floors, and the medians of the
+# run-by-run ratios and differences against both.
 set -eu
 build=${1:-build/default}
 runs=${2:-15}
 settle=${3:-300}
 probe="$build/bench/zorvadin_startup_probe"
 empty="$build/bench/zorvadin_empty_window"
+text="$build/bench/zorvadin_text_window"
 program="$build/app/zorvadin"
-for f in "$probe" "$empty" "$program"; do
+for f in "$probe" "$empty" "$text" "$program"; do
   [ -x "$f" ] || { echo "missing $f: build with BUILD_TESTING=ON first" >&2; exit 1; }
 done
 
@@ -42,7 +46,9 @@ bus=
 if command -v dbus-run-session >/dev/null 2>&1; then
   bus="dbus-run-session --"
 fi
-# Extra programs to compare may follow as NAME=PROGRAM in $STARTUP_EXTRA.
+# Variants of the program to compare may follow as NAME=PROGRAM in
+# $STARTUP_EXTRA.
 # shellcheck disable=SC2086
-DISPLAY=":$display" $bus "$probe" "$runs" "$settle" empty="$empty" zorvadin="$program" \
+DISPLAY=":$display" $bus "$probe" "$runs" "$settle" 2 empty="$empty" text="$text" \
+  zorvadin="$program" \
   ${STARTUP_EXTRA:-} 2>/dev/null

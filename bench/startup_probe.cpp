@@ -1,12 +1,14 @@
 // Start-up probe: runs each program in turn on the X server of $DISPLAY and
 // measures the time from exec until its top-level window is mapped, and the
 // peak resident memory of the process (wait4's ru_maxrss) once it has
-// painted its first frame.  The programs alternate, run after run, and the
-// medians are printed with each program's ratio to the first one; with more
-// than two programs, also the median run-by-run difference of each further
-// program from the second.
+// painted its first frame.  The programs alternate, run after run.  The
+// first FLOORS programs are floors; the next one is the program measured;
+// any further ones are variants of it.  Printed: each program's medians with
+// their ratios to every floor; for every program that is not a floor, the
+// medians of its run-by-run ratios to and differences from every floor; for
+// each variant, the medians of its run-by-run differences from the program.
 //
-//   zorvadin_startup_probe RUNS SETTLE_MS NAME=PROGRAM [NAME=PROGRAM ...]
+//   zorvadin_startup_probe RUNS SETTLE_MS FLOORS NAME=PROGRAM [NAME=PROGRAM ...]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -115,23 +117,48 @@ Run runOnce(Display* display, const std::string& path, int settleMs) {
   return run;
 }
 
-double median(std::vector<double> values) {
+// The q-th quantile (0.5: the median), linearly between neighbours.
+double quantile(std::vector<double> values, double q) {
   std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+  const double at = q * static_cast<double>(values.size() - 1);
+  const auto low = static_cast<std::size_t>(at);
+  const std::size_t high = std::min(low + 1, values.size() - 1);
+  return values[low] + (at - static_cast<double>(low)) * (values[high] - values[low]);
+}
+
+double median(const std::vector<double>& values) { return quantile(values, 0.5); }
+
+// Run by run, `combine` of program a's figure and program b's.
+template <typename Combine>
+std::vector<double> paired(const std::vector<double>& a, const std::vector<double>& b,
+                           Combine combine) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    out.push_back(combine(a[i], b[i]));
+  }
+  return out;
+}
+
+std::vector<double> differences(const std::vector<double>& a, const std::vector<double>& b) {
+  return paired(a, b, [](double x, double y) { return x - y; });
+}
+
+std::vector<double> ratios(const std::vector<double>& a, const std::vector<double>& b) {
+  return paired(a, b, [](double x, double y) { return x / y; });
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s RUNS SETTLE_MS NAME=PROGRAM...\n", argv[0]);
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s RUNS SETTLE_MS FLOORS NAME=PROGRAM...\n", argv[0]);
     return 2;
   }
   const int runs = std::atoi(argv[1]);
   const int settleMs = std::atoi(argv[2]);
+  const auto floors = static_cast<std::size_t>(std::max(0, std::atoi(argv[3])));
   std::vector<Program> programs;
-  for (int i = 3; i < argc; ++i) {
+  for (int i = 4; i < argc; ++i) {
     const std::string arg = argv[i];
     const std::size_t eq = arg.find('=');
     if (eq == std::string::npos) {
@@ -139,6 +166,10 @@ int main(int argc, char* argv[]) {
       return 2;
     }
     programs.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, {}});
+  }
+  if (runs < 1 || programs.size() <= floors) {
+    std::fprintf(stderr, "need at least one run and a program after the floors\n");
+    return 2;
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -165,33 +196,62 @@ int main(int argc, char* argv[]) {
                   program.name.c_str(), run.mappedMs, run.peakMiB, run.cpuMs);
     }
   }
-  std::printf("\n%-10s %6s %12s %8s %15s %8s %9s\n", "program", "runs", "mapped (ms)", "ratio",
-              "peak RSS (MiB)", "ratio", "CPU (ms)");
-  const double baseTime = median(programs.front().mappedMs);
-  const double baseMemory = median(programs.front().peakMiB);
+
+  std::printf("\nmedians of %d runs each; ratios of the medians to each floor\n", runs);
+  std::printf("%-10s %11s", "program", "mapped ms");
+  for (std::size_t f = 0; f < floors; ++f) {
+    std::printf("  /%-8s", programs[f].name.c_str());
+  }
+  std::printf(" %9s", "peak MiB");
+  for (std::size_t f = 0; f < floors; ++f) {
+    std::printf("  /%-8s", programs[f].name.c_str());
+  }
+  std::printf(" %9s\n", "CPU ms");
   for (const Program& program : programs) {
     const double t = median(program.mappedMs);
     const double m = median(program.peakMiB);
-    std::printf("%-10s %6d %12.1f %7.2fx %15.1f %7.2fx %9.1f\n", program.name.c_str(), runs, t,
-                t / baseTime, m, m / baseMemory, median(program.cpuMs));
+    std::printf("%-10s %11.1f", program.name.c_str(), t);
+    for (std::size_t f = 0; f < floors; ++f) {
+      std::printf("  %8.3fx", t / median(programs[f].mappedMs));
+    }
+    std::printf(" %9.2f", m);
+    for (std::size_t f = 0; f < floors; ++f) {
+      std::printf("  %8.3fx", m / median(programs[f].peakMiB));
+    }
+    std::printf(" %9.1f\n", median(program.cpuMs));
   }
-  // Runs of neighbouring programs are seconds apart, so the median of their
-  // run-by-run differences is steadier than the difference of two medians
-  // when the machine's speed drifts during a series.  Against the second
-  // program (the program measured), for every program after it.
-  if (programs.size() > 2) {
-    std::printf("\npaired, median of run-by-run differences against %s:\n",
-                programs[1].name.c_str());
-    for (std::size_t p = 2; p < programs.size(); ++p) {
-      std::vector<double> mapped;
-      std::vector<double> peak;
-      for (int r = 0; r < runs; ++r) {
-        const auto i = static_cast<std::size_t>(r);
-        mapped.push_back(programs[p].mappedMs[i] - programs[1].mappedMs[i]);
-        peak.push_back(programs[p].peakMiB[i] - programs[1].peakMiB[i]);
-      }
-      std::printf("%-10s mapped %+7.1f ms  peak RSS %+6.2f MiB\n", programs[p].name.c_str(),
-                  median(mapped), median(peak));
+
+  // Runs of neighbouring programs are seconds apart, so the medians of their
+  // run-by-run ratios and differences are steadier than those of two medians
+  // when the machine's speed drifts during a series.  The quartiles of the
+  // differences show the run-to-run spread.
+  if (floors > 0) {
+    std::printf("\npaired against each floor: median run-by-run ratio, and median difference "
+                "[quartiles]\n");
+  }
+  for (std::size_t p = floors; p < programs.size(); ++p) {
+    for (std::size_t f = 0; f < floors; ++f) {
+      const std::vector<double> dt = differences(programs[p].mappedMs, programs[f].mappedMs);
+      const std::vector<double> dm = differences(programs[p].peakMiB, programs[f].peakMiB);
+      std::printf("%-10s / %-10s mapped %6.3fx %+6.1f ms [%+6.1f, %+6.1f]  "
+                  "peak RSS %6.3fx %+6.2f MiB [%+6.2f, %+6.2f]\n",
+                  programs[p].name.c_str(), programs[f].name.c_str(),
+                  median(ratios(programs[p].mappedMs, programs[f].mappedMs)), median(dt),
+                  quantile(dt, 0.25), quantile(dt, 0.75),
+                  median(ratios(programs[p].peakMiB, programs[f].peakMiB)), median(dm),
+                  quantile(dm, 0.25), quantile(dm, 0.75));
+    }
+  }
+  const Program& measured = programs[floors];
+  if (programs.size() > floors + 1) {
+    std::printf("\npaired against %s: median run-by-run difference [quartiles]\n",
+                measured.name.c_str());
+    for (std::size_t p = floors + 1; p < programs.size(); ++p) {
+      const std::vector<double> dt = differences(programs[p].mappedMs, measured.mappedMs);
+      const std::vector<double> dm = differences(programs[p].peakMiB, measured.peakMiB);
+      std::printf("%-10s mapped %+6.1f ms [%+6.1f, %+6.1f]  peak RSS %+6.2f MiB [%+6.2f, %+6.2f]\n",
+                  programs[p].name.c_str(), median(dt), quantile(dt, 0.25), quantile(dt, 0.75),
+                  median(dm), quantile(dm, 0.25), quantile(dm, 0.75));
     }
   }
   XCloseDisplay(display);

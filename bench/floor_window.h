@@ -1,0 +1,24 @@
+// The floors for start-up share one window: of the program's size and
+// colour, with a title of the same length, shown centred.
+#pragma once
+
+#include <QApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+inline void showFloorWindow(QWidget& window) {
+  // As many characters as the program's own caption.
+  window.setWindowTitle(QStringLiteral("https://emptywindow.test  Празнина"));
+  window.setFixedSize(615, 464);
+  QPalette palette = window.palette();
+  palette.setColor(QPalette::Window, QColor(192, 192, 255));
+  window.setPalette(palette);
+  window.setAutoFillBackground(true);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect placed(QPoint(0, 0), window.size());
+    placed.moveCenter(screen->availableGeometry().center());
+    window.move(placed.topLeft());
+  }
+  window.show();
+}
