@@ -26,8 +26,6 @@ QString rgbText(const layout::Rgb& c) {
 // ignores palettes.
 QString windowStyleSheet() {
   using layout::Kind;
-  // The controls by name, so that the message box, a child of the window
-  // too, keeps the platform's font.
   QStringList controls;
   for (const layout::Control& c : layout::kControls) {
     controls << QStringLiteral("#MainForm > #") + layout::objectName(c);

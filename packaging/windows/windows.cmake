@@ -28,6 +28,13 @@ function(zorvadin_windows_text source target)
   file(WRITE "${target}" "${bom}${text}")
 endfunction()
 
+# The program file as it is handed out: without symbols, and the same bytes
+# from the same sources (no link time stamp).
+if(MINGW)
+  target_link_options(zorvadin PRIVATE -s -Wl,--no-insert-timestamp)
+endif()
+install(TARGETS zorvadin RUNTIME DESTINATION .)
+
 zorvadin_windows_text("${PROJECT_SOURCE_DIR}/LICENSE" "${generated}/LICENSE.txt")
 zorvadin_windows_text("${windows_sources}/README.txt.in" "${generated}/README.txt")
 zorvadin_windows_text("${windows_sources}/NOTICE.txt.in" "${generated}/NOTICE.txt")
@@ -36,25 +43,17 @@ set(ZORVADIN_LGPL_TEXT "/usr/share/common-licenses/LGPL-3" CACHE FILEPATH
 if(NOT EXISTS "${ZORVADIN_LGPL_TEXT}")
   message(WARNING "No LGPL text at ${ZORVADIN_LGPL_TEXT}: set ZORVADIN_LGPL_TEXT to make the "
                   "Windows packages; the program itself builds as usual.")
-  install(TARGETS zorvadin RUNTIME DESTINATION .)
   return()
 endif()
 zorvadin_windows_text("${ZORVADIN_LGPL_TEXT}" "${generated}/LGPL-3.txt")
 
-# The program file as it is handed out: without symbols, and the same bytes
-# from the same sources (no link time stamp).
-if(MINGW)
-  target_link_options(zorvadin PRIVATE -s -Wl,--no-insert-timestamp)
-endif()
-
-install(TARGETS zorvadin RUNTIME DESTINATION .)
 install(FILES "${generated}/LICENSE.txt" "${generated}/README.txt" "${generated}/NOTICE.txt"
               "${generated}/LGPL-3.txt"
         DESTINATION .)
 
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "Зорвадин developers")
+set(CPACK_PACKAGE_VENDOR "${ZORVADIN_VENDOR}")
 set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Зорвадин")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Зорвадин")
@@ -67,9 +66,9 @@ set(CPACK_NSIS_PACKAGE_NAME "Зорвадин")
 set(CPACK_NSIS_DISPLAY_NAME "Зорвадин")
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/window/images/hamburger.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/window/images/hamburger.ico")
-set(CPACK_NSIS_URL_INFO_ABOUT "https://zorvadin.example")
+set(CPACK_NSIS_URL_INFO_ABOUT "${ZORVADIN_HOMEPAGE}")
 set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
 set(CPACK_ZORVADIN_PROGRAM "zorvadin.exe")
 set(CPACK_ZORVADIN_INSTALLER_DESCRIPTION "Инсталиране на Зорвадин")
-set(CPACK_ZORVADIN_COPYRIGHT "Зорвадин developers, GNU GPL 3 или по-нова версия")
+set(CPACK_ZORVADIN_COPYRIGHT "${ZORVADIN_VENDOR}, GNU GPL 3 или по-нова версия")
 include(CPack)
