@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "logic/random_source.h"
-#include "logic/startup.h"
+#include "logic/new_pile.h"
 #include "window/main_window.h"
 
 namespace {

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "logic/form_state.h"
+#include "logic/handlers.h"
 #include "logic/manual_trips.h"
 #include "logic/minimum_report.h"
+#include "logic/new_pile.h"
 #include "logic/number_text.h"
-#include "logic/startup.h"
 
 namespace {
 

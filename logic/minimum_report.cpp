@@ -35,6 +35,9 @@ void ReportMinimum(MainForm& form) {
   TextBox& log = form.Text1[kLog];
   const std::string& separator = form.decimalSeparator;
 
+  // With fewer than two stones there is nothing to plan: a pile of one
+  // leaves the log and "Минимален" as they were, though the handler has
+  // locked the capacity box already.
   const int n = pile.count();
   if (n - 1 < 1) {
     return;
@@ -76,6 +79,9 @@ void ReportMinimum(MainForm& form) {
     log.append(": ");
   };
   openTrip();
+  // The running load is a 16-bit whole number, rounded at every stone, while
+  // the capacity is compared as typed, unrounded: with a capacity of 2.5 no
+  // trip is ever exactly full.
   for (const std::string& row : pile.rows()) {
     const double v = TextValue(row);
     load = RoundToInt16(load + v);
@@ -83,6 +89,9 @@ void ReportMinimum(MainForm& form) {
       log.append(" + ");
       log.append(RealText(v, separator));
     } else if (load == capacity) {
+      // An exactly full trip is closed by a blank and the capacity, with no
+      // " = ": "Курс 1:  + 250 + 250 500" tells it apart from the trips that
+      // a stone too heavy closed.
       appendLine(log, " + ", RealText(v, separator), " ", RealText(capacity, separator));
       load = 0;
       ++trip;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <optional>
@@ -17,16 +18,42 @@ namespace zorvadin::layout {
 // 96 dots per inch, which is Qt's device-independent pixel.
 inline constexpr int kTwipsPerPixel = 15;
 
-struct Twips {
-  int left;
-  int top;
-  int width;
-  int height;
+// One length of the layout.  Every length is a whole number of pixels: a
+// table entry that is not a multiple of 15 twips does not compile, where
+// dividing would cut it silently.
+class Twips {
+ public:
+  // NOLINTNEXTLINE(google-explicit-constructor): the table writes plain numbers.
+  consteval Twips(int twips) : twips_(twips) {
+    if (twips % kTwipsPerPixel != 0) {
+      throw "a length of the layout must be a whole number of pixels (a multiple of 15 twips)";
+    }
+  }
+  [[nodiscard]] constexpr int twips() const { return twips_; }
+  [[nodiscard]] constexpr int pixels() const { return twips_ / kTwipsPerPixel; }
+
+ private:
+  int twips_;
 };
 
-[[nodiscard]] inline QRect pixels(const Twips& t) {
-  return {t.left / kTwipsPerPixel, t.top / kTwipsPerPixel, t.width / kTwipsPerPixel,
-          t.height / kTwipsPerPixel};
+struct TwipsRect {
+  Twips left;
+  Twips top;
+  Twips width;
+  Twips height;
+};
+
+struct TwipsSize {
+  Twips width;
+  Twips height;
+};
+
+[[nodiscard]] inline QRect pixels(const TwipsRect& t) {
+  return {t.left.pixels(), t.top.pixels(), t.width.pixels(), t.height.pixels()};
+}
+
+[[nodiscard]] inline QSize pixels(const TwipsSize& t) {
+  return {t.width.pixels(), t.height.pixels()};
 }
 
 struct Rgb {
@@ -38,11 +65,15 @@ struct Rgb {
 [[nodiscard]] inline QColor color(const Rgb& c) { return {c.red, c.green, c.blue}; }
 
 // The window's client area, background and font.
-inline constexpr int kClientWidthTwips = 9225;
-inline constexpr int kClientHeightTwips = 6960;
+inline constexpr TwipsSize kClientSize{9225, 6960};
 inline constexpr Rgb kWindowColour{192, 192, 255};
 inline constexpr std::string_view kFontFamily = "Times New Roman";
 inline constexpr int kFontPoints = 12;
+
+// The faces that several controls share: the three buttons of a manual trip,
+// and the green of "Пореден курс" and of the label over the pile.
+inline constexpr Rgb kTripButtonColour{255, 224, 192};
+inline constexpr Rgb kManualGreen{128, 255, 128};
 
 [[nodiscard]] inline QString qstring(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -64,118 +95,125 @@ enum class Kind {
 struct Control {
   Kind kind;
   int index;  // index in its control array: List1, Text1, Command1, Label1, Picture1
-  Twips rect;
+  TwipsRect rect;
   // The caption; for a picture box, the photograph's resource path.  Text
   // boxes and lists take their initial contents from the window's model.
-  std::string_view caption;
-  std::optional<Rgb> background;
+  std::string_view caption{};
+  std::optional<Rgb> background{};
   int tabIndex;
   // The tool tip; screen readers read it as the control's description.
-  std::string_view toolTip;
+  std::string_view toolTip{};
   // What a screen reader calls the control, where its caption does not say
   // it: the text boxes by what they hold, the pictures by what they show.
   // Empty for buttons and labels, which are called by their captions, and
   // for lists, which are called by the label standing over them.
-  std::string_view accessibleName;
+  std::string_view accessibleName{};
 };
 
 // Every control of the window.  They are created in this order, so a control
 // listed later lies above those before it: the hidden corner label comes
 // first, under the quarry photograph that covers most of it.
 inline constexpr std::array<Control, 16> kControls{{
-    {Kind::Label, 2, {0, 0, 255, 255}, "", kWindowColour, 15, "Великденско яйце", "Скрит надпис"},
-    {Kind::Picture,
-     0,
-     {120, 120, 6015, 3615},
-     ":/zorvadin/quarry.jpg",
-     std::nullopt,
-     0,
-     "",
-     "Снимка на открита каменна кариера"},
-    {Kind::Picture,
-     1,
-     {6360, 120, 2775, 2535},
-     ":/zorvadin/businesswoman.jpg",
-     std::nullopt,
-     1,
-     "",
-     "Снимка на млада бизнес дама, която чете от таблет"},
-    {Kind::MultiLineText,
-     0,
-     {120, 4920, 9015, 1935},
-     "",
-     std::nullopt,
-     2,
-     "",
-     "Условие и дневник на курсовете"},
-    {Kind::List, 0, {6360, 3000, 975, 1485}, "", std::nullopt, 3, "Камъни за товарене", ""},
-    {Kind::List, 1, {8040, 3000, 1095, 1485}, "", std::nullopt, 4, "Маса за текущия курс", ""},
-    {Kind::Button,
-     0,
-     {4800, 4200, 1215, 375},
-     "Нов обем",
-     Rgb{255, 0, 0},
-     5,
-     "Изчиства информацията и въвежда нови тегла",
-     ""},
-    {Kind::Button,
-     1,
-     {3120, 3840, 1215, 375},
-     "Товари",
-     Rgb{255, 224, 192},
-     6,
-     "какво да се натовари",
-     ""},
-    {Kind::Button,
-     2,
-     {3120, 4200, 1215, 375},
-     "Разтовари",
-     Rgb{255, 224, 192},
-     7,
-     "Какво да се разтовари",
-     ""},
-    {Kind::Button,
-     3,
-     {3120, 4560, 1215, 375},
-     "Нов курс",
-     Rgb{255, 224, 192},
-     8,
-     "Натоварената маса се пренася",
-     ""},
-    {Kind::Button,
-     4,
-     {120, 3840, 1575, 375},
-     "Минимален",
-     Rgb{192, 255, 192},
-     9,
-     "Извежда минималния брой курсове",
-     ""},
-    {Kind::Button,
-     5,
-     {120, 4320, 1575, 375},
-     "Пореден курс",
-     Rgb{128, 255, 128},
-     10,
-     "Обработва товар по заявка на потребителя",
-     ""},
-    {Kind::LineText,
-     1,
-     {1680, 4320, 1095, 405},
-     "",
-     std::nullopt,
-     11,
-     "Натоварено тегло за текущия курс",
-     "Текущ товар на каруцата"},
-    {Kind::LineText,
-     2,
-     {1680, 3840, 1095, 405},
-     "",
-     std::nullopt,
-     12,
-     "Максимален товар",
-     "Товароносимост на каруцата"},
-    {Kind::Label, 0, {6360, 2760, 975, 255}, "Кариера", Rgb{128, 255, 128}, 13, "", ""},
-    {Kind::Label, 1, {8040, 2760, 1095, 255}, "Транспорт", Rgb{128, 255, 255}, 14, "", ""},
+    {.kind = Kind::Label,
+     .index = 2,
+     .rect = {0, 0, 255, 255},
+     .background = kWindowColour,
+     .tabIndex = 15,
+     .toolTip = "Великденско яйце",
+     .accessibleName = "Скрит надпис"},
+    {.kind = Kind::Picture,
+     .index = 0,
+     .rect = {120, 120, 6015, 3615},
+     .caption = ":/zorvadin/quarry.jpg",
+     .tabIndex = 0,
+     .accessibleName = "Снимка на открита каменна кариера"},
+    {.kind = Kind::Picture,
+     .index = 1,
+     .rect = {6360, 120, 2775, 2535},
+     .caption = ":/zorvadin/businesswoman.jpg",
+     .tabIndex = 1,
+     .accessibleName = "Снимка на млада бизнес дама, която чете от таблет"},
+    {.kind = Kind::MultiLineText,
+     .index = 0,
+     .rect = {120, 4920, 9015, 1935},
+     .tabIndex = 2,
+     .accessibleName = "Условие и дневник на курсовете"},
+    {.kind = Kind::List,
+     .index = 0,
+     .rect = {6360, 3000, 975, 1485},
+     .tabIndex = 3,
+     .toolTip = "Камъни за товарене"},
+    {.kind = Kind::List,
+     .index = 1,
+     .rect = {8040, 3000, 1095, 1485},
+     .tabIndex = 4,
+     .toolTip = "Маса за текущия курс"},
+    {.kind = Kind::Button,
+     .index = 0,
+     .rect = {4800, 4200, 1215, 375},
+     .caption = "Нов обем",
+     .background = Rgb{255, 0, 0},
+     .tabIndex = 5,
+     .toolTip = "Изчиства информацията и въвежда нови тегла"},
+    {.kind = Kind::Button,
+     .index = 1,
+     .rect = {3120, 3840, 1215, 375},
+     .caption = "Товари",
+     .background = kTripButtonColour,
+     .tabIndex = 6,
+     .toolTip = "какво да се натовари"},
+    {.kind = Kind::Button,
+     .index = 2,
+     .rect = {3120, 4200, 1215, 375},
+     .caption = "Разтовари",
+     .background = kTripButtonColour,
+     .tabIndex = 7,
+     .toolTip = "Какво да се разтовари"},
+    {.kind = Kind::Button,
+     .index = 3,
+     .rect = {3120, 4560, 1215, 375},
+     .caption = "Нов курс",
+     .background = kTripButtonColour,
+     .tabIndex = 8,
+     .toolTip = "Натоварената маса се пренася"},
+    {.kind = Kind::Button,
+     .index = 4,
+     .rect = {120, 3840, 1575, 375},
+     .caption = "Минимален",
+     .background = Rgb{192, 255, 192},
+     .tabIndex = 9,
+     .toolTip = "Извежда минималния брой курсове"},
+    {.kind = Kind::Button,
+     .index = 5,
+     .rect = {120, 4320, 1575, 375},
+     .caption = "Пореден курс",
+     .background = kManualGreen,
+     .tabIndex = 10,
+     .toolTip = "Обработва товар по заявка на потребителя"},
+    {.kind = Kind::LineText,
+     .index = 1,
+     .rect = {1680, 4320, 1095, 405},
+     .tabIndex = 11,
+     .toolTip = "Натоварено тегло за текущия курс",
+     .accessibleName = "Текущ товар на каруцата"},
+    {.kind = Kind::LineText,
+     .index = 2,
+     .rect = {1680, 3840, 1095, 405},
+     .tabIndex = 12,
+     .toolTip = "Максимален товар",
+     .accessibleName = "Товароносимост на каруцата"},
+    {.kind = Kind::Label,
+     .index = 0,
+     .rect = {6360, 2760, 975, 255},
+     .caption = "Кариера",
+     .background = kManualGreen,
+     .tabIndex = 13},
+    {.kind = Kind::Label,
+     .index = 1,
+     .rect = {8040, 2760, 1095, 255},
+     .caption = "Транспорт",
+     .background = Rgb{128, 255, 255},
+     .tabIndex = 14},
 }};
 
 // The name of the control array a kind belongs to.

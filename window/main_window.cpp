@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "logic/startup.h"
+#include "logic/handlers.h"
 #include "window/layout.h"
 #include "window/photo_box.h"
 #include "window/resources.h"
@@ -39,12 +39,10 @@ namespace {
 
 using layout::Kind;
 
-QString qtext(std::string_view text) { return layout::qstring(text); }
-
 // The model writes CR LF; a text edit or message box would show the CR as a
 // stray character, so the view gets plain line feeds.
 QString displayedText(std::string_view text) {
-  QString shown = qtext(text);
+  QString shown = layout::qstring(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return shown;
 }
@@ -55,10 +53,9 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent)
     : QWidget(parent), form_(random, *this, std::string(kTaskStatement)) {
   registerWindowResources();
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(qtext(kWindowCaption));
+  setWindowTitle(layout::qstring(kWindowCaption));
   giveHamburgerIcon(*this);
-  setFixedSize(layout::kClientWidthTwips / layout::kTwipsPerPixel,
-               layout::kClientHeightTwips / layout::kTwipsPerPixel);
+  setFixedSize(layout::pixels(layout::kClientSize));
   // Fixed single border: a close and a minimise box, no maximise box.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -84,7 +81,7 @@ void MainWindow::createControls() {
     QWidget* widget = nullptr;
     switch (c.kind) {
       case Kind::Picture: {
-        widget = new PhotoBox(qtext(c.caption), this);
+        widget = new PhotoBox(layout::qstring(c.caption), this);
         break;
       }
       case Kind::MultiLineText: {
@@ -230,7 +227,7 @@ void MainWindow::showModel() {
   for (const TextIndex index : {kLoad, kCapacity}) {
     const TextBox& box = form_.Text1[index];
     QLineEdit* line = lines_[index];
-    const QString text = qtext(box.text());
+    const QString text = layout::qstring(box.text());
     if (line->text() != text) {
       const QSignalBlocker blocker(line);
       line->setText(text);
@@ -273,7 +270,7 @@ void MainWindow::showList(int index) {
     QStringList added;
     added.reserve(static_cast<qsizetype>(rows.size() - tail - head));
     for (std::size_t row = head; row < rows.size() - tail; ++row) {
-      added.append(qtext(rows[row]));
+      added.append(layout::qstring(rows[row]));
     }
     list->insertItems(static_cast<int>(head), added);
     shown = rows;
@@ -292,6 +289,9 @@ void MainWindow::showLog() {
   if (text == shownLog_) {
     return;
   }
+  // Only what was added is inserted, unless the text shown so far ends in a
+  // CR: that may be the first half of a CR LF the new text completes, and
+  // inserting the rest alone would leave the CR showing on its own.
   const bool appended = text.size() > shownLog_.size() && !shownLog_.empty() &&
                         text.compare(0, shownLog_.size(), shownLog_) == 0 &&
                         shownLog_.back() != '\r';
@@ -314,7 +314,7 @@ void MainWindow::showLog() {
 }
 
 void MainWindow::showOkCancel(const MessageBoxRequest& request) {
-  QMessageBox box(QMessageBox::NoIcon, qtext(request.title), displayedText(request.text),
+  QMessageBox box(QMessageBox::NoIcon, layout::qstring(request.title), displayedText(request.text),
                   QMessageBox::Ok | QMessageBox::Cancel, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();

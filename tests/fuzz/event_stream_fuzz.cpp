@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "event_model.h"
-#include "logic/startup.h"
+#include "logic/handlers.h"
+#include "pupil_events.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 """What the tests expect, from the project's own sources: the layout table
-and the texts the window is built from (layout_table, built with the window
+and the texts the window is built from (layout_json, built with the window
 library), and what the logic library makes of the pupil's steps
 (model_replay, linking the logic alone)."""
 import argparse
@@ -104,7 +104,7 @@ def check(condition, message):
 def arguments(extra=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True, help="the zorvadin program under test")
-    parser.add_argument("--layout", required=True, help="the layout_table helper")
+    parser.add_argument("--layout", required=True, help="the layout_json helper")
     parser.add_argument("--model", required=True, help="the model_replay helper")
     if extra:
         extra(parser)

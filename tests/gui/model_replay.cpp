@@ -25,7 +25,7 @@
 
 #include "json_text.h"
 #include "logic/form_state.h"
-#include "logic/startup.h"
+#include "logic/handlers.h"
 
 namespace {
 

@@ -294,7 +294,7 @@ class Session:
     def start_program(self, path, locale="C"):
         """Starts the program under `locale` and returns it once its window
         is shown, active and reachable through the accessibility bus."""
-        import window
+        import accessibility_bus
 
         env = dict(self.env)
         env.update(self.locale_environment(locale))
@@ -303,7 +303,7 @@ class Session:
         popen = self._spawn(what, [path], env=env)
         program = Program(popen, os.path.join(self.dir, f"{what}.log"))
         self.programs.append(program)
-        program.window = window.ProgramWindow.wait_shown(self, program)
+        program.window = accessibility_bus.ProgramWindow.wait_shown(self, program)
         return program
 
     def close_program(self, program, timeout=20):

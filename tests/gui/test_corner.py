@@ -6,7 +6,7 @@ the quarry beside the strip opens nothing; and every tool tip of the layout
 table appears on hover with its exact text."""
 from expect import Layout, Model, arguments, check, run, wait_until_shows
 from session import Session, wait_for
-from window import children, role, states
+from accessibility_bus import children, role, states
 
 # Qt's own Bulgarian names of the message box's OK and Cancel.
 BOX_BUTTONS = ["Добре", "Отказ"]

@@ -9,7 +9,7 @@ from collections import Counter
 
 from expect import Layout, Model, arguments, check, run, wait_until_shows
 from session import Session, wait_for
-from window import children, extents, states
+from accessibility_bus import children, extents, states
 
 NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
 PILE, CART = 0, 1

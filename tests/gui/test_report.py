@@ -5,7 +5,7 @@ locale's decimal separator; the buttons and the capacity box's lock follow
 the modes, and the locked box refuses the pupil's keys."""
 from expect import Layout, Model, arguments, check, run, wait_until_shows
 from session import Session, wait_for
-from window import children, states
+from accessibility_bus import children, states
 
 # The capacity texts, each a case of its own: what a pupil may type.
 CAPACITIES = [

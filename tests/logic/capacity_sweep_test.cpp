@@ -11,7 +11,7 @@
 #include "fakes.h"
 #include "logic/minimum_report.h"
 #include "logic/number_text.h"
-#include "logic/startup.h"
+#include "logic/handlers.h"
 #include "number_reading.h"
 
 namespace zorvadin {

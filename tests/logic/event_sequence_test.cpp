@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "event_model.h"
 #include "fakes.h"
-#include "logic/startup.h"
+#include "logic/handlers.h"
+#include "pupil_events.h"
 
 namespace zorvadin {
 namespace {

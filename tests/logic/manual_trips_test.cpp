@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "fakes.h"
-#include "logic/startup.h"
+#include "logic/handlers.h"
+#include "logic/new_pile.h"
 
 namespace zorvadin {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fakes.h"
-#include "logic/startup.h"
+#include "logic/handlers.h"
 
 namespace zorvadin {
 namespace {

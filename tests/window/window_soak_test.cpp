@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-#include "event_model.h"
+#include "pupil_events.h"
 #include "logic/form_state.h"
 #include "window/layout.h"
 #include "window/main_window.h"

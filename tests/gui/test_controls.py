@@ -11,7 +11,7 @@ import subprocess
 
 from expect import Layout, Model, arguments, check, run, wait_until_shows
 from session import Session
-from window import children, extents, states
+from accessibility_bus import children, extents, states
 
 TOLERANCE = 1  # pixels
 

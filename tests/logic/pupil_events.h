@@ -16,8 +16,9 @@
 
 #include "fakes.h"
 #include "logic/form_state.h"
+#include "logic/handlers.h"
 #include "logic/minimum_report.h"
-#include "logic/startup.h"
+#include "logic/new_pile.h"
 #include "number_reading.h"
 
 namespace zorvadin::testing {

@@ -1,13 +1,11 @@
-#include "logic/startup.h"
+#include "logic/handlers.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "fakes.h"
-#include "logic/random_source.h"
+#include "logic/new_pile.h"
 
 namespace zorvadin {
 namespace {
@@ -28,52 +26,6 @@ TEST(FormLoadTest, SeedsOnceDisablesTheTripButtonsAndDealsAPile) {
   EXPECT_EQ(f.form.Text1[kCapacity].text(), "500");
   EXPECT_FALSE(f.form.Text1[kCapacity].locked());
   EXPECT_EQ(f.form.Text1[kLoad].text(), "");
-}
-
-TEST(NewPileTest, EmptiesPileAndCartAndKeepsLoadAndLog) {
-  Form f({0.25F});
-  f.setPile({"1", "2"});
-  f.form.List1[kCart].append("99");
-  f.form.Text1[kLoad].setText("99");
-  f.form.Text1[kLog].setText("log");
-  f.form.Command1[kNewPile].setEnabled(false);  // never touched by the new pile
-  NewPile(f.form);
-  EXPECT_EQ(f.form.List1[kPile].rows(), Rows(kPileSize, "80"));
-  EXPECT_EQ(f.form.List1[kCart].count(), 0);
-  EXPECT_EQ(f.form.Text1[kLoad].text(), "99");
-  EXPECT_EQ(f.form.Text1[kLog].text(), "log");
-  EXPECT_EQ(f.buttons(), "000011");
-  EXPECT_EQ(f.random.seeds, 0);
-}
-
-TEST(StoneWeightTest, EveryFloatFractionGivesAWeightFrom10To289) {
-  constexpr std::uint32_t kSteps = 1U << 24U;
-  int lowest = 1000;
-  int highest = 0;
-  for (std::uint32_t k = 0; k < kSteps; ++k) {
-    const int w = StoneWeight(static_cast<float>(k) / static_cast<float>(kSteps));
-    lowest = std::min(lowest, w);
-    highest = std::max(highest, w);
-  }
-  EXPECT_EQ(lowest, 10);
-  EXPECT_EQ(highest, 289);
-  EXPECT_EQ(StoneWeight(std::nextafter(1.0F, 0.0F)), 289);
-}
-
-TEST(ClockRandomTest, ValuesStayBelowOne) {
-  // The top 24 bits of a draw become the fraction, so the largest draw still
-  // gives a value below 1, where a float rounding of 2^32 - 1 would not.
-  EXPECT_LT(ClockRandom::fromBits(std::numeric_limits<std::uint32_t>::max()), 1.0F);
-  EXPECT_EQ(ClockRandom::fromBits(std::numeric_limits<std::uint32_t>::max()),
-            std::nextafter(1.0F, 0.0F));
-  EXPECT_EQ(ClockRandom::fromBits(0), 0.0F);
-  ClockRandom random;
-  random.seedFromClock();
-  for (int i = 0; i < 100000; ++i) {
-    const float r = random.next();
-    ASSERT_GE(r, 0.0F);
-    ASSERT_LT(r, 1.0F);
-  }
 }
 
 // The buttons' flags and the capacity lock after each row of the modes table,

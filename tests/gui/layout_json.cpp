@@ -8,7 +8,7 @@
 
 #include "json_text.h"
 #include "logic/form_state.h"
-#include "logic/startup.h"
+#include "logic/new_pile.h"
 #include "window/layout.h"
 #include "window/task_statement.h"
 
@@ -59,10 +59,8 @@ int main() {
       "{\"caption\": %s,\n \"clientWidth\": %d, \"clientHeight\": %d,\n"
       " \"statement\": %s,\n \"pileSize\": %d, \"lightestStone\": %d, \"heaviestStone\": %d,\n"
       " \"controls\": [%s]}\n",
-      jsonString(zorvadin::kWindowCaption).c_str(),
-      layout::kClientWidthTwips / layout::kTwipsPerPixel,
-      layout::kClientHeightTwips / layout::kTwipsPerPixel,
-      jsonString(zorvadin::kTaskStatement).c_str(), zorvadin::kPileSize, lightest, heaviest,
-      controls.c_str());
+      jsonString(zorvadin::kWindowCaption).c_str(), layout::pixels(layout::kClientSize).width(),
+      layout::pixels(layout::kClientSize).height(), jsonString(zorvadin::kTaskStatement).c_str(),
+      zorvadin::kPileSize, lightest, heaviest, controls.c_str());
   return 0;
 }
