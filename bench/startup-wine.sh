@@ -13,7 +13,9 @@
 # WINDOWS_BUILD (default build/windows-cross, from tools/windows.sh) holds
 # the program and the floors; LINUX_BUILD (default build/default, built with
 # BUILD_TESTING=ON) holds the probe, bench/zorvadin_startup_probe.  Variants
-# follow as NAME=PROGRAM.EXE in $STARTUP_EXTRA.
+# follow as NAME=PROGRAM.EXE in $STARTUP_EXTRA, run under Wine; a NAME=PROGRAM
+# that is no .exe is run as it is: a script that ends by exec'ing Wine with
+# settings of its own ("QT_OPENGL=software exec wine .../zorvadin.exe").
 #
 # The runs have a Wine prefix of their own in WINDOWS_BUILD/wine-bench with
 # no virtual desktop, so that every window of a program is a window of the
@@ -68,6 +70,10 @@ wine cmd.exe /c exit </dev/null >/dev/null 2>&1
 
 args=()
 for p in "${programs[@]}" "${extra[@]}"; do
-  args+=("${p%%=*}=wine ${p#*=}")
+  if [[ "$p" == *.exe ]]; then
+    args+=("${p%%=*}=wine ${p#*=}")
+  else
+    args+=("$p")
+  fi
 done
 "$probe" "$runs" "$settle" 3 "${args[@]}" 2>/dev/null
