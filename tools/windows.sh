@@ -29,15 +29,17 @@ qt_version=${qt_package_version%%[+-]*}
 # Qt Core, Gui, Widgets and Test with the libraries Qt bundles, optimized for
 # size, and nothing the program does not use.  Debian's source lacks
 # wintab.h, so no tablet events; the Windows platform plugin needs OpenGL,
-# loaded at run time.  Text is drawn by DirectWrite (or GDI), so no FreeType.  Of
-# Qt's own features, those the one window, its message box, the text boxes'
-# context menus and the tests never touch are left out.  Qt 6.4 cannot leave
-# out some that the program does not use either: the regular expressions,
-# the main window, tool bar and menu bar, and the tab bar, tab widget,
-# stacked widget, tree and table views, spin box, radio button, input
-# dialog, combo box and standard item model, which the Windows style uses.
-# Qt's precompiled headers include every header of a module, also those of
-# features left out, so they are not used.
+# loaded at run time.  Text is drawn by DirectWrite (or GDI), so no
+# FreeType.  Of Qt's own features, those the one window, its message box,
+# the text boxes' context menus and the tests never touch are left out.
+# Qt 6.4 cannot leave out some that the program does not use either:
+# reading CBOR (the plugins' metadata), the regular expressions, the main
+# window, tool bar and menu bar, and the tab bar, tab widget, stacked
+# widget, tree and table views, spin box, radio button, input dialog, combo
+# box and standard item model, which the Windows style uses.  Qt's
+# precompiled headers include every header of a module, also those of
+# features left out, so they are not used.  The cache key below follows
+# these options.
 qt_features_off=(
   # Modules and platform parts
   sql network dbus printsupport concurrent xml vulkan tabletevent
