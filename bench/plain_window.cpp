@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
   place(new QPushButton(QStringLiteral("Нов курс"), &window), {208, 304, 81, 25});
   place(new QPushButton(QStringLiteral("Минимален"), &window), {8, 256, 105, 25});
   place(new QPushButton(QStringLiteral("Пореден курс"), &window), {8, 288, 105, 25});
-  place(new QLineEdit(QStringLiteral("0"), &window), {112, 288, 73, 27});
+  place(new QLineEdit(&window), {112, 288, 73, 27});
   place(new QLineEdit(QStringLiteral("500"), &window), {112, 256, 73, 27});
   place(new QLabel(QStringLiteral("Кариера"), &window), {424, 184, 65, 17});
   place(new QLabel(QStringLiteral("Транспорт"), &window), {536, 184, 73, 17});
