@@ -1,15 +1,16 @@
 #!/bin/sh
-# Start-up of zorvadin against two floors, on a private X server: an empty
-# Qt window, and the same window with one line of text in the window's font.
+# Start-up of zorvadin against three floors, on a private X server: an empty
+# Qt window, the same window with one line of text in the window's font, and
+# the program's window as plain Qt draws it (bench/plain_window.cpp).
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS] [SETTLE_MS]
 #
-# Starts Xvfb on a free display, runs the empty window, the text window and
-# the program in turn RUNS times each (default 15) and prints, for each, the
+# Starts Xvfb on a free display, runs the three floors and the program in
+# turn RUNS times each (default 15) and prints, for each, the
 # median time from exec until the window is mapped and the median peak
 # resident memory, read SETTLE_MS (default 300) after the mapping so that the
-# first frame is in, each as a ratio to both floors, and the medians of the
-# run-by-run ratios and differences against both.
+# first frame is in, each as a ratio to every floor, and the medians of the
+# run-by-run ratios and differences against each.
 set -eu
 build=${1:-build/default}
 runs=${2:-15}
@@ -17,8 +18,9 @@ settle=${3:-300}
 probe="$build/bench/zorvadin_startup_probe"
 empty="$build/bench/zorvadin_empty_window"
 text="$build/bench/zorvadin_text_window"
+plain="$build/bench/zorvadin_plain_window"
 program="$build/app/zorvadin"
-for f in "$probe" "$empty" "$text" "$program"; do
+for f in "$probe" "$empty" "$text" "$plain" "$program"; do
   [ -x "$f" ] || { echo "missing $f: build with BUILD_TESTING=ON first" >&2; exit 1; }
 done
 
@@ -49,6 +51,6 @@ fi
 # Variants of the program to compare may follow as NAME=PROGRAM in
 # $STARTUP_EXTRA.
 # shellcheck disable=SC2086
-DISPLAY=":$display" $bus "$probe" "$runs" "$settle" 2 empty="$empty" text="$text" \
+DISPLAY=":$display" $bus "$probe" "$runs" "$settle" 3 empty="$empty" text="$text" plain="$plain" \
   zorvadin="$program" \
   ${STARTUP_EXTRA:-} 2>/dev/null

@@ -9,6 +9,10 @@
 // each variant, the medians of its run-by-run differences from the program.
 //
 //   zorvadin_startup_probe RUNS SETTLE_MS FLOORS NAME=PROGRAM [NAME=PROGRAM ...]
+//
+// A PROGRAM with spaces is a command and its arguments ("wine floor.exe"):
+// the command must exec the program in its own process, as Wine's loader
+// does, so that the window carries the pid the probe started.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -76,10 +80,24 @@ Run runOnce(Display* display, const std::string& path, int settleMs) {
   // Drop whatever an earlier run left in the queue.
   XSync(display, True);
   const double start = nowMs();
+  // The command's words, split at spaces, before the fork.
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t end = std::min(path.find(' ', at), path.size());
+    if (end > at) {
+      words.push_back(path.substr(at, end - at));
+    }
+    at = end + 1;
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   const int fd = ConnectionNumber(display);

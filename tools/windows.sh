@@ -26,20 +26,50 @@ toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${qt_package_version%%[+-]*}
 
-# Qt Core, Gui, Widgets and Test with the libraries Qt bundles, and nothing the
-# program does not use.  Debian's source lacks wintab.h, so no tablet events;
-# the Windows platform plugin needs OpenGL, loaded at run time.
-qt_options=(
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
-  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF
-  -DFEATURE_tabletevent=OFF -DFEATURE_opengl_dynamic=ON -DFEATURE_direct2d=ON
-  -DFEATURE_testlib=ON -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_freetype=ON
-  -DFEATURE_harfbuzz=ON -DFEATURE_pcre2=ON
-  -DFEATURE_system_jpeg=OFF -DFEATURE_system_png=OFF -DFEATURE_system_zlib=OFF
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF
+# Qt Core, Gui, Widgets and Test with the libraries Qt bundles, optimized for
+# size, and nothing the program does not use.  Debian's source lacks
+# wintab.h, so no tablet events; the Windows platform plugin needs OpenGL,
+# loaded at run time.  Text is drawn by DirectWrite (or GDI), so no
+# FreeType.  Of Qt's own features, those the one window, its message box,
+# the text boxes' context menus and the tests never touch are left out.
+# Qt 6.4 cannot leave out some that the program does not use either:
+# reading CBOR (the plugins' metadata), the regular expressions, the main
+# window, tool bar and menu bar, and the tab bar, tab widget, stacked
+# widget, tree and table views, spin box, radio button, input dialog, combo
+# box and standard item model, which the Windows style uses.  Qt's
+# precompiled headers include every header of a module, also those of
+# features left out, so they are not used.  The cache key below follows
+# these options.
+qt_features_off=(
+  # Modules and platform parts
+  sql network dbus printsupport concurrent xml vulkan tabletevent
+  freetype sessionmanager systemtrayicon
+  # Qt Core
+  mimetype mimetype_database process processenvironment sharedmemory systemsemaphore
+  commandlineparser jalalicalendar islamiccivilcalendar hijricalendar
+  cborstreamwriter xmlstream xmlstreamreader xmlstreamwriter
+  filesystemwatcher sortfilterproxymodel identityproxymodel transposeproxymodel
+  concatenatetablesproxymodel sha3_fast
+  # Qt Gui
+  textodfwriter textmarkdownreader textmarkdownwriter imageformat_ppm imageformat_xbm
+  movie picture pdf undocommand undostack undogroup filesystemmodel
+  # Qt Widgets
+  style_fusion treewidget tablewidget columnview datawidgetmapper datetimeedit
+  calendarwidget textbrowser splitter graphicsview graphicseffect colordialog
+  filedialog fontdialog progressdialog errormessage wizard completer fscompleter
+  undoview commandlinkbutton fontcombobox lcdnumber dial mdiarea dockwidget toolbox
+  splashscreen keysequenceedit syntaxhighlighter
 )
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON -DBUILD_WITH_PCH=OFF
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_opengl_dynamic=ON -DFEATURE_testlib=ON -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_harfbuzz=ON -DFEATURE_pcre2=ON
+  -DFEATURE_system_jpeg=OFF -DFEATURE_system_png=OFF -DFEATURE_system_zlib=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+)
+for feature in "${qt_features_off[@]}"; do
+  qt_options+=("-DFEATURE_$feature=OFF")
+done
 key=$( {
   echo "$qt_package_version"
   printf '%s\n' "${qt_options[@]}"
