@@ -8,7 +8,7 @@
 # mapped; memory is the peak resident set of the Wine process, read
 # SETTLE_MS (default 1000) after the mapping.
 #
-#   bench/startup-wine.sh [WINDOWS_BUILD] [RUNS] [SETTLE_MS] [LINUX_BUILD]
+#   bench/startup_wine.sh [WINDOWS_BUILD] [RUNS] [SETTLE_MS] [LINUX_BUILD]
 #
 # WINDOWS_BUILD (default build/windows-cross, from tools/windows.sh) holds
 # the program and the floors; LINUX_BUILD (default build/default, built with
