@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "logic/startup.h"
+#include "window/announcements.h"
 #include "window/layout.h"
 #include "window/photo_box.h"
 #include "window/resources.h"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent)
   form_.decimalSeparator = QLocale::system().decimalPoint().toStdString();
 
   createControls();
+  announcer_ = new Announcer(*this);
   showModel();  // the controls' initial values: the task statement, "500"
   connectControls();
 
@@ -170,8 +172,10 @@ void MainWindow::createControls() {
 void MainWindow::connectControls() {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] {
+      const HeardModel before = heardModel(form_);
       Command1_Click(form_, static_cast<std::int16_t>(i));
       showModel();
+      announcer_->say(announcement(static_cast<int>(i), before, heardModel(form_)));
     });
   }
   for (std::size_t i = 0; i < lists_.size(); ++i) {
