@@ -112,6 +112,12 @@ void MainWindow::createControls() {
         if (box.maxLength() != 0) {
           line->setMaxLength(static_cast<int>(box.maxLength()));
         }
+        // Qt reports a line edit's first caret position as a move, the first
+        // time the box takes the focus, just before the focus itself: a
+        // screen reader then takes the caret for the focus and, the box
+        // being empty, says nothing of it.  Placed once now, the caret stays
+        // where it is when the focus comes.
+        line->setCursorPosition(0);
         lines_.at(static_cast<std::size_t>(c.index)) = line;
         widget = line;
         break;
