@@ -54,6 +54,11 @@ class ScreenReader:
         with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as out:
             out.write(_ORCA_CUSTOMIZATIONS)
         self.debug_file = os.path.join(session.dir, "orca-speech.txt")
+        # Under AddressSanitizer, what a program started after Orca leaks is
+        # traced through Qt's and D-Bus's own libraries too, which the fast
+        # unwinder cannot walk: the leak suppressions name frames there.
+        if "ASAN_OPTIONS" in session.env:
+            session.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
 
         env = dict(session.env)
         env.update(session.locale_environment(locale))
