@@ -10,6 +10,7 @@ preferences live in the run's folder too.  Every utterance is a line
 import json
 import os
 import re
+import shutil
 
 from session import wait_for
 
@@ -40,6 +41,9 @@ class ScreenReader:
     def __init__(self, session, locale="C"):
         self.session = session
         self.locale = locale
+        for tool in ("orca", "speech-dispatcher"):
+            if shutil.which(tool, path=session.env.get("PATH")) is None:
+                raise AssertionError(f"{tool} is not installed (tools/deps.sh test installs it)")
         config = os.path.join(session.dir, "config")
         speech_config = os.path.join(config, "speech-dispatcher")
         prefs = os.path.join(session.dir, "orca")
