@@ -37,6 +37,13 @@ Function function(HMODULE module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
+// Each step and when it ended, in milliseconds since the check began.
+void step(const char* what) {
+  static const ULONGLONG began = GetTickCount64();
+  std::printf("%6llu ms: %s\n", GetTickCount64() - began, what);
+  std::fflush(stdout);
+}
+
 void fail(const std::string& what) {
   std::printf("FAIL: %s\n", what.c_str());
   ++failures;
@@ -102,6 +109,7 @@ void checkRoot(HWND window) {
   }
   UiaNode root = nullptr;
   const HRESULT found = fromHandle(window, &root);
+  step("UI Automation element of the window");
   if (FAILED(found) || root == nullptr) {
     fail("no UI Automation element for the window (" + std::to_string(static_cast<unsigned long>(found)) + ")");
     return;
@@ -133,6 +141,7 @@ void checkRoot(HWND window) {
          std::to_string(kWindowControlType) + ")");
   }
   VariantClear(&type);
+  step("its name, framework and control type");
   release(root);
 }
 
@@ -166,7 +175,9 @@ int main(int argc, char* argv[]) {
     std::printf("FAIL: the program does not start (%lu): %s\n", GetLastError(), argv[1]);
     return 1;
   }
+  step("program started");
   HWND window = shownWindow(started.dwProcessId);
+  step("window shown");
   if (window == nullptr) {
     fail("the program showed no window within 30 s");
   } else {
@@ -175,7 +186,9 @@ int main(int argc, char* argv[]) {
     // questions above.
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
-  if (WaitForSingleObject(started.hProcess, 20000) != WAIT_OBJECT_0) {
+  const DWORD ended = WaitForSingleObject(started.hProcess, 20000);
+  step("program ended after WM_CLOSE");
+  if (ended != WAIT_OBJECT_0) {
     fail("the program did not end within 20 s of WM_CLOSE");
     TerminateProcess(started.hProcess, 1);
     WaitForSingleObject(started.hProcess, 5000);
