@@ -47,19 +47,28 @@ QString loadSaid(const std::string& load) {
   return controlName(layout::Kind::LineText, kLoad) + QStringLiteral(": ") + qtext(load);
 }
 
-// The lines a press added below the log's text, or the summary at the top
-// of a log it replaced: its lines up to the first empty one.
-QString logSaid(const std::string& before, const std::string& after) {
-  const bool appended = after.size() > before.size() && after.compare(0, before.size(), before) == 0;
-  const QStringList lines = logLines(appended ? std::string_view(after).substr(before.size()) : after);
+// The lines a press added below the log's text.
+QString addedToLog(const std::string& before, const std::string& after) {
+  if (after.size() <= before.size() || after.compare(0, before.size(), before) != 0) {
+    return {};
+  }
+  QStringList said = logLines(std::string_view(after).substr(before.size()));
+  for (QString& line : said) {
+    line = line.trimmed();
+  }
+  said.removeAll(QString());
+  return said.join(QStringLiteral(" "));
+}
+
+// The summary at the top of the log: its lines up to the first empty one.
+QString logSummary(const std::string& log) {
   QStringList said;
-  for (const QString& line : lines) {
-    if (!appended && line.isEmpty()) {
+  for (const QString& line : logLines(log)) {
+    if (line.isEmpty()) {
       break;
     }
     said.append(line.trimmed());
   }
-  said.removeAll(QString());
   return said.join(QStringLiteral(" "));
 }
 
@@ -103,8 +112,9 @@ QString announcement(int button, const HeardModel& before, const HeardModel& aft
     case kUnloadStone:
       return loadSaid(after.load);
     case kCommitTrip:
+      return addedToLog(before.log, after.log);
     case kReportMinimum:
-      return logSaid(before.log, after.log);
+      return logSummary(after.log);
     default:
       return {};
   }

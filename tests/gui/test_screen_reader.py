@@ -113,9 +113,14 @@ class Presses:
         expected = self.model.step("click", REPORT)
         wait_until_shows(self.window, expected, "the report")
         lines = expected["log"].split("\r\n")
-        summary = [line.strip() for line in lines[:lines.index("")]]
-        check(len(summary) >= 3, f"the logic's report has no summary: {lines[:8]!r}")
+        blank = lines.index("")
+        summary = [line.strip() for line in lines[:blank]]
+        plan = lines[blank + 1].strip()
+        check(len(summary) >= 3 and plan, f"the logic's report has no summary and plan: {lines[:8]!r}")
         self.heard(mark, lambda said: spoken_with(said, *summary), f"the report's summary {summary!r}")
+        # The summary alone: the plan below it is read from the log.
+        said = spoken_with(self.reader.said(mark), *summary)
+        check(plan not in said, f"Orca read the plan ({plan!r}) with the summary: {said!r}")
 
     def start_manual(self):
         mark = self.press(MANUAL, "Пореден курс")

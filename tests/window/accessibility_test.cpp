@@ -293,6 +293,8 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("result");
     QTest::newRow("the report") << QStringList{"Tab*4", "Enter"} << "summary";
+    QTest::newRow("the report after a new pile")
+        << QStringList{"Tab*3", "Return", "Tab", "Enter"} << "summary";
     QTest::newRow("manual trips started") << QStringList{"Tab*5", "Space"} << "pile";
     QTest::newRow("a new pile") << QStringList{"Tab*3", "Return"} << "pile";
     QTest::newRow("a stone loaded")
@@ -325,10 +327,13 @@ class AccessibilityTest : public QObject {
     QStringList parts;
     if (result == QLatin1String("summary")) {
       const QStringList lines = q(form.Text1[zorvadin::kLog].text()).split(QStringLiteral("\r\n"));
-      for (const QString& line : lines.mid(0, lines.indexOf(QString()))) {
+      const qsizetype blank = lines.indexOf(QString());
+      for (const QString& line : lines.mid(0, blank)) {
         parts << line.trimmed();
       }
-      QVERIFY2(parts.size() >= 3, qPrintable(lines.join(u'|')));
+      QVERIFY2(parts.size() >= 3 && blank + 1 < lines.size(), qPrintable(lines.join(u'|')));
+      // Only the summary: the plan below the empty line is left to the log.
+      QVERIFY2(!said.contains(lines.at(blank + 1).trimmed()), qPrintable(said));
     } else if (result == QLatin1String("pile")) {
       parts << q(layout::accessibleName(*layout::labelOverList(zorvadin::kPile)));
       for (const std::string& row : form.List1[zorvadin::kPile].rows()) {
