@@ -40,7 +40,8 @@ QString pileSaid(const Rows& pile) {
   for (const std::string& row : pile) {
     rows.append(qtext(row));
   }
-  return controlName(layout::Kind::List, kPile) + QStringLiteral(": ") + rows.join(QStringLiteral(", "));
+  return controlName(layout::Kind::List, kPile) + QStringLiteral(": ") +
+         rows.join(QStringLiteral(", "));
 }
 
 QString loadSaid(const std::string& load) {
@@ -75,7 +76,8 @@ QString logSummary(const std::string& log) {
 // The notification's accessible side: a name and a role, no children.
 class AnnouncerAccessible final : public QAccessibleObject {
  public:
-  explicit AnnouncerAccessible(Announcer& announcer) : QAccessibleObject(&announcer), announcer_(announcer) {}
+  explicit AnnouncerAccessible(Announcer& announcer)
+      : QAccessibleObject(&announcer), announcer_(announcer) {}
 
   QAccessibleInterface* parent() const override {
     return QAccessible::queryAccessibleInterface(&announcer_.window());

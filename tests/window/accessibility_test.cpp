@@ -300,8 +300,8 @@ class AccessibilityTest : public QObject {
     QTest::newRow("a stone loaded")
         << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter"} << "load";
     QTest::newRow("a stone unloaded")
-        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Space", "Backtab*2",
-                       "Space", "Tab*3", "Enter"}
+        << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
+                       "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
         << "load";
     QTest::newRow("a trip sent off")
         << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Space", "Tab*2", "Enter"}
@@ -350,7 +350,8 @@ class AccessibilityTest : public QObject {
       QCOMPARE(said, saidBefore);
       return;
     }
-    QVERIFY2(holdsInOrder(said, parts), qPrintable(said + QStringLiteral(" / ") + parts.join(u'|')));
+    QVERIFY2(holdsInOrder(said, parts),
+             qPrintable(said + QStringLiteral(" / ") + parts.join(u'|')));
     // The notification is none of the window's controls.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QCOMPARE(window->childCount(), static_cast<int>(layout::kControls.size()));

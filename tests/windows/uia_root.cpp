@@ -6,8 +6,8 @@
 // checked on Debian through the accessibility bus, where the same layout
 // table gives them their names, roles and descriptions.
 //   uia_root PROGRAM
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -50,18 +50,19 @@ void fail(const std::string& what) {
 }
 
 std::wstring wide(std::string_view utf8) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
   return out;
 }
 
 std::string narrow(std::wstring_view text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
   return out;
 }
 
@@ -74,7 +75,8 @@ BOOL CALLBACK visitWindow(HWND window, LPARAM context) {
   auto* search = reinterpret_cast<Search*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process && IsWindowVisible(window) != 0 && GetWindow(window, GW_OWNER) == nullptr) {
+  if (owner == search->process && IsWindowVisible(window) != 0 &&
+      GetWindow(window, GW_OWNER) == nullptr) {
     search->found = window;
     return FALSE;
   }
@@ -111,7 +113,8 @@ void checkRoot(HWND window) {
   const HRESULT found = fromHandle(window, &root);
   step("UI Automation element of the window");
   if (FAILED(found) || root == nullptr) {
-    fail("no UI Automation element for the window (" + std::to_string(static_cast<unsigned long>(found)) + ")");
+    fail("no UI Automation element for the window (" +
+         std::to_string(static_cast<unsigned long>(found)) + ")");
     return;
   }
   const auto text = [&](int id) -> std::wstring {
@@ -127,7 +130,8 @@ void checkRoot(HWND window) {
   const std::wstring caption = wide(zorvadin::kWindowCaption);
   const std::wstring name = text(kNameProperty);
   if (name != caption) {
-    fail("the root's name is \"" + narrow(name) + "\", not the caption \"" + narrow(caption) + "\"");
+    fail("the root's name is \"" + narrow(name) + "\", not the caption \"" + narrow(caption) +
+         "\"");
   }
   const std::wstring framework = text(kFrameworkProperty);
   if (framework != L"Qt") {
@@ -137,8 +141,8 @@ void checkRoot(HWND window) {
   VariantInit(&type);
   const HRESULT typed = property(root, kControlTypeProperty, &type);
   if (FAILED(typed) || type.vt != VT_I4 || type.lVal != kWindowControlType) {
-    fail("the root's control type is " + std::to_string(type.vt == VT_I4 ? type.lVal : -1) + ", not Window (" +
-         std::to_string(kWindowControlType) + ")");
+    fail("the root's control type is " + std::to_string(type.vt == VT_I4 ? type.lVal : -1) +
+         ", not Window (" + std::to_string(kWindowControlType) + ")");
   }
   VariantClear(&type);
   step("its name, framework and control type");
@@ -170,8 +174,8 @@ int main(int argc, char* argv[]) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                     &started) == 0) {
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &started) == 0) {
     std::printf("FAIL: the program does not start (%lu): %s\n", GetLastError(), argv[1]);
     return 1;
   }
