@@ -6,7 +6,7 @@
 // checked on Debian through the accessibility bus, where the same layout
 // table gives them their names, roles and descriptions.
 //   uia_root PROGRAM
-#include <oleauto.h>
+// VARIANT and BSTR come with windows.h (through ole2.h).
 #include <windows.h>
 
 #include <cstdio>
