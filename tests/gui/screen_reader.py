@@ -80,7 +80,10 @@ class ScreenReader:
     @staticmethod
     def _alive(popen, what):
         if popen.poll() is not None:
-            raise AssertionError(f"{what} ended with status {popen.returncode} as it started")
+            # Orca will not start while another Orca of the same user runs
+            # anywhere on the machine, whatever its display.
+            hint = " (is another Orca of this user running?)" if what == "orca" else ""
+            raise AssertionError(f"{what} ended with status {popen.returncode}{hint}")
         return True
 
     def said(self, since=0):
