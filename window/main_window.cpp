@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "logic/handlers.h"
+#include "window/announcements.h"
 #include "window/layout.h"
 #include "window/photo_box.h"
 #include "window/resources.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent)
   form_.decimalSeparator = QLocale::system().decimalPoint().toStdString();
 
   createControls();
+  announcer_ = new Announcer(*this);
   showModel();  // the controls' initial values: the task statement, "500"
   connectControls();
 
@@ -107,6 +109,12 @@ void MainWindow::createControls() {
         if (box.maxLength() != 0) {
           line->setMaxLength(static_cast<int>(box.maxLength()));
         }
+        // Qt reports a line edit's first caret position as a move, the first
+        // time the box takes the focus, just before the focus itself: a
+        // screen reader then takes the caret for the focus and, the box
+        // being empty, says nothing of it.  Placed once now, the caret stays
+        // where it is when the focus comes.
+        line->setCursorPosition(0);
         lines_.at(static_cast<std::size_t>(c.index)) = line;
         widget = line;
         break;
@@ -167,8 +175,10 @@ void MainWindow::createControls() {
 void MainWindow::connectControls() {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] {
+      const HeardModel before = heardModel(form_);
       Command1_Click(form_, static_cast<std::int16_t>(i));
       showModel();
+      announcer_->say(announcement(static_cast<int>(i), before, heardModel(form_)));
     });
   }
   for (std::size_t i = 0; i < lists_.size(); ++i) {

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace zorvadin {
 
+class Announcer;
+
 class MainWindow final : public QWidget, public MessageBoxHost {
  public:
   // Creates the controls with their initial values and runs Form_Load.  The
@@ -55,6 +57,8 @@ class MainWindow final : public QWidget, public MessageBoxHost {
   QPlainTextEdit* log_ = nullptr;
   std::array<QLineEdit*, 3> lines_{};  // Text1(1) and Text1(2); Text1(0) is the log
   std::array<QPushButton*, 6> buttons_{};
+  // Tells a screen reader each press's result.
+  Announcer* announcer_ = nullptr;
 
   // What the widgets show, to change only what the model changed.
   std::array<Rows, 2> shownRows_;

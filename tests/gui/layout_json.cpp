@@ -42,7 +42,8 @@ std::string control(const layout::Control& c) {
          ", \"rect\": [" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " +
          std::to_string(r.width()) + ", " + std::to_string(r.height()) +
          "], \"caption\": " + jsonString(c.caption) + ", \"toolTip\": " + jsonString(c.toolTip) +
-         ", \"name\": " + jsonString(layout::accessibleName(c)) + "}";
+         ", \"name\": " + jsonString(layout::accessibleName(c)) +
+         ", \"tabIndex\": " + std::to_string(c.tabIndex) + "}";
 }
 
 }  // namespace

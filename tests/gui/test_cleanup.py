@@ -12,18 +12,20 @@ import time
 
 import processes
 from expect import arguments, check, run
+from screen_reader import ScreenReader
 from session import Session, wait_for
 
 # What a run's desktop must have been running for the check to mean
 # anything: the X server, the session and accessibility buses, the
-# accessibility registry, the window manager and the program (names as the
-# kernel shortens them).
-EXPECTED_PROCESSES = {"Xvfb", "dbus-daemon", "at-spi-bus-laun", "at-spi2-registr", "openbox", "zorvadin"}
+# accessibility registry, the window manager, the screen reader and its
+# speech server, and the program (names as the kernel shortens them).
+EXPECTED_PROCESSES = {"Xvfb", "dbus-daemon", "at-spi-bus-laun", "at-spi2-registr", "openbox", "zorvadin",
+                      "orca", "speech-dispatch"}
 
 CASES = [
     # (case, how the child ends, the time limit it runs under)
     ("a failing check", "fail", 60),
-    ("its own time limit", "overrun", 6),
+    ("its own time limit", "overrun", 10),
     ("killed outright", "killed", 60),
 ]
 
@@ -31,6 +33,7 @@ CASES = [
 def child(mode, program, time_limit):
     with Session(f"cleanup-{mode}", time_limit=time_limit) as session:
         print(f"run {session.marker} {session.dir}", flush=True)
+        ScreenReader(session)
         session.start_program(program)
         print("running " + " ".join(sorted(set(processes.marked(session.marker).values()))), flush=True)
         if mode == "fail":

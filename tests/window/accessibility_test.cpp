@@ -110,6 +110,19 @@ int distance(QColor a, QColor b) {
                    std::abs(a.blue() - b.blue())});
 }
 
+// True when `text` holds every one of `parts`, in that order.
+bool holdsInOrder(const QString& text, const QStringList& parts) {
+  qsizetype at = 0;
+  for (const QString& part : parts) {
+    at = text.indexOf(part, at);
+    if (at < 0) {
+      return false;
+    }
+    at += part.size();
+  }
+  return true;
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -128,6 +141,22 @@ class AccessibilityTest : public QObject {
   QString focusName() const {
     const QWidget* focus = QApplication::focusWidget();
     return focus == nullptr ? QStringLiteral("(none)") : focus->objectName();
+  }
+
+  // The window's notification for a screen reader, which carries what the
+  // last press made.
+  QAccessibleInterface* notification() const {
+    for (QObject* child : window_->children()) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child);
+      if (iface != nullptr && iface->role() == QAccessible::Notification) {
+        return iface;
+      }
+    }
+    return nullptr;
+  }
+  QString widgetName(const QString& objectName) const {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control(objectName));
+    return iface == nullptr ? QString() : iface->text(QAccessible::Name);
   }
 
   void openActive() {
@@ -255,6 +284,77 @@ class AccessibilityTest : public QObject {
     QCOMPARE(iface->parent(), window);
     QVERIFY(window->indexOfChild(iface) >= 0);
     QCOMPARE(window->text(QAccessible::Name), q(zorvadin::kWindowCaption));
+  }
+
+  // After the last key's press, the notification says what the press made,
+  // taken from the model: the summary at the top of the report, the pile,
+  // the load, the trip line; a press that changes nothing says nothing.
+  void pressesAreAnnounced_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("the report") << QStringList{"Tab*4", "Enter"} << "summary";
+    QTest::newRow("the report after a new pile")
+        << QStringList{"Tab*3", "Return", "Tab", "Enter"} << "summary";
+    QTest::newRow("manual trips started") << QStringList{"Tab*5", "Space"} << "pile";
+    QTest::newRow("a new pile") << QStringList{"Tab*3", "Return"} << "pile";
+    QTest::newRow("a stone loaded")
+        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter"} << "load";
+    QTest::newRow("a stone unloaded")
+        << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
+                       "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
+        << "load";
+    QTest::newRow("a trip sent off")
+        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Space", "Tab*2", "Enter"}
+        << "trip";
+    QTest::newRow("nothing chosen to load")
+        << QStringList{"Tab*5", "Enter", "Backtab*3", "Enter"} << "";
+  }
+  void pressesAreAnnounced() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, result);
+    openActive();
+    press(keys.mid(0, keys.size() - 1));
+    const zorvadin::MainForm& form = window_->form();
+    const std::string logBefore = form.Text1[zorvadin::kLog].text();
+    QAccessibleInterface* notification = this->notification();
+    QVERIFY(notification != nullptr);
+    const QString saidBefore = notification->text(QAccessible::Name);
+    press({keys.back()});
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+    const QString said = notification->text(QAccessible::Name);
+    QStringList parts;
+    if (result == QLatin1String("summary")) {
+      const QStringList lines = q(form.Text1[zorvadin::kLog].text()).split(QStringLiteral("\r\n"));
+      const qsizetype blank = lines.indexOf(QString());
+      for (const QString& line : lines.mid(0, blank)) {
+        parts << line.trimmed();
+      }
+      QVERIFY2(parts.size() >= 3 && blank + 1 < lines.size(), qPrintable(lines.join(u'|')));
+      // Only the summary: the plan below the empty line is left to the log.
+      QVERIFY2(!said.contains(lines.at(blank + 1).trimmed()), qPrintable(said));
+    } else if (result == QLatin1String("pile")) {
+      parts << q(layout::accessibleName(*layout::labelOverList(zorvadin::kPile)));
+      for (const std::string& row : form.List1[zorvadin::kPile].rows()) {
+        parts << q(row);
+      }
+    } else if (result == QLatin1String("load")) {
+      parts << widgetName(QStringLiteral("Text1_1")) << q(form.Text1[zorvadin::kLoad].text());
+    } else if (result == QLatin1String("trip")) {
+      const std::string& log = form.Text1[zorvadin::kLog].text();
+      QVERIFY(log.size() > logBefore.size() && log.compare(0, logBefore.size(), logBefore) == 0);
+      parts << q(std::string_view(log).substr(logBefore.size())).trimmed();
+    }
+    if (parts.isEmpty()) {
+      QCOMPARE(said, saidBefore);
+      return;
+    }
+    QVERIFY2(holdsInOrder(said, parts),
+             qPrintable(said + QStringLiteral(" / ") + parts.join(u'|')));
+    // The notification is none of the window's controls.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    QCOMPARE(window->childCount(), static_cast<int>(layout::kControls.size()));
   }
 
   void listsAreLabelled_data() {

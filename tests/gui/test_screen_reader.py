@@ -1,0 +1,186 @@
+"""What a pupil who cannot see the screen hears, with Orca speaking in the
+language of --locale (the program runs in it too): every control in tab
+order by its name and description, and after each of the six buttons,
+pressed by key, what the press made: the report's summary, the pile, the new
+load, the trip line, the fresh pile, without the pupil moving.  The names
+and descriptions come from the layout table and the results from the
+logic's own run of the same steps."""
+import re
+import time
+
+from expect import Layout, Model, arguments, check, run, wait_until_shows
+from screen_reader import ScreenReader
+from session import Session, wait_for
+from test_manual import Keyboard
+from test_report import SEPARATORS, read_pile
+
+NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
+PILE, CART = 0, 1
+
+# The kinds of control that Tab stops at (an enabled button only).
+FOCUSABLE = ("log", "list", "line", "button")
+
+# The longest wait for what a press makes to be said.  The time each took is
+# printed, not checked.
+SPEECH_WAIT = 5
+
+
+def spoken_with(said, *parts):
+    """The first utterance that holds every one of `parts`, in that order."""
+    for utterance in said:
+        at = 0
+        for part in parts:
+            at = utterance.find(part, at)
+            if at < 0:
+                break
+            at += len(part)
+        else:
+            return utterance
+    return None
+
+
+def check_tab_order(window, reader, layout, enabled):
+    """Tab from the focused control round the window: at each stop Orca says
+    the control's name and its description."""
+    keys = Keyboard(window)
+    order = [c for c in sorted(layout.controls, key=lambda c: c["tabIndex"]) if c["kind"] in FOCUSABLE
+             and (c["kind"] != "button" or enabled[c["index"]])]
+    at = wait_for(keys.focused, "a control to have the focus at start-up")
+    start = next(i for i, c in enumerate(order) if window[(c["array"], c["index"])] == at)
+    problems = []
+    for step in range(1, len(order) + 1):
+        c = order[(start + step) % len(order)]
+        wanted = window[(c["array"], c["index"])]
+        mark = reader.mark()
+        window.pupil.press("Tab")
+        wait_for(lambda: keys.focused() == wanted, f"Tab to reach {c['name']!r}")
+        parts = [c["name"]] + ([c["toolTip"]] if c["toolTip"] else [])
+        try:
+            reader.wait_said(mark, lambda said: all(spoken_with(said, p) for p in parts),
+                             f"{c['array']}({c['index']}) by its name and description", SPEECH_WAIT)
+        except AssertionError as error:
+            problems.append(str(error))
+    check(not problems, "Tab round the window:\n  " + "\n  ".join(problems))
+
+
+class Presses:
+    """The six buttons pressed by key, and what Orca says after each."""
+
+    def __init__(self, window, reader, layout, model):
+        self.window = window
+        self.reader = reader
+        self.model = model
+        self.keys = Keyboard(window)
+        self.pile_name = layout.control("List1", PILE)["name"]
+        self.load_name = layout.control("Text1", 1)["name"]
+        self.latencies = {}
+        self.key = "space"
+
+    def press(self, button, what):
+        """Presses `button` with Space and Return in turn; returns the mark
+        before the press."""
+        self.keys.focus(self.window.button(button))
+        mark = self.reader.mark()
+        self.started = time.monotonic()
+        self.window.pupil.press(self.key)
+        self.key = "Return" if self.key == "space" else "space"
+        self.what = what
+        return mark
+
+    def heard(self, mark, test, what):
+        self.reader.wait_said(mark, test, f"{what} after {self.what!r}", SPEECH_WAIT)
+        self.latencies[self.what] = time.monotonic() - self.started
+        print(f"after {self.what!r}: {self.reader.said(mark)!r}")
+
+    def pile_heard(self, mark, rows):
+        def pile(said):
+            utterance = spoken_with(said, self.pile_name)
+            return utterance and re.findall(r"\d+", utterance.split(self.pile_name, 1)[1]) == rows
+        self.heard(mark, pile, f"the pile's name and its {len(rows)} rows")
+
+    def new_pile(self):
+        before = read_pile(self.window)
+        mark = self.press(NEW_PILE, "Нов обем")
+        expected = self.model.step("click", NEW_PILE)
+        wait_for(lambda: self.window.form()["log"] == "" and read_pile(self.window) != before,
+                 "a new pile dealt")
+        expected = self.model.step("pile", *read_pile(self.window))
+        wait_until_shows(self.window, expected, "a new pile")
+        self.pile_heard(mark, expected["pile"])
+
+    def report(self):
+        mark = self.press(REPORT, "Минимален")
+        expected = self.model.step("click", REPORT)
+        wait_until_shows(self.window, expected, "the report")
+        lines = expected["log"].split("\r\n")
+        blank = lines.index("")
+        summary = [line.strip() for line in lines[:blank]]
+        plan = lines[blank + 1].strip()
+        check(len(summary) >= 3 and plan, f"the logic's report has no summary and plan: {lines[:8]!r}")
+        self.heard(mark, lambda said: spoken_with(said, *summary), f"the report's summary {summary!r}")
+        # The summary alone: the plan below it is read from the log.
+        said = spoken_with(self.reader.said(mark), *summary)
+        check(plan not in said, f"Orca read the plan ({plan!r}) with the summary: {said!r}")
+
+    def start_manual(self):
+        mark = self.press(MANUAL, "Пореден курс")
+        expected = self.model.step("click", MANUAL)
+        wait_until_shows(self.window, expected, "manual trips started")
+        self.pile_heard(mark, expected["pile"])
+
+    def load_or_unload(self, button, list_index, row, what):
+        self.keys.choose(list_index, row)
+        self.model.step("select", list_index, row)
+        mark = self.press(button, what)
+        expected = self.model.step("click", button)
+        wait_until_shows(self.window, expected, what)
+        load = expected["load"]
+        check(load, f"the logic leaves the load empty after {what!r}")
+        self.heard(mark, lambda said: (u := spoken_with(said, self.load_name)) and load in re.findall(
+            r"-?\d+(?:[.,]\d+)?", u.split(self.load_name, 1)[1]), f"the load {load!r}")
+
+    def commit(self):
+        before = self.model.state["log"]
+        mark = self.press(COMMIT, "Нов курс")
+        expected = self.model.step("click", COMMIT)
+        wait_until_shows(self.window, expected, "a trip sent off")
+        check(expected["log"].startswith(before) and len(expected["log"]) > len(before),
+              "the logic adds no trip line to the log")
+        trip = expected["log"][len(before):].strip()
+        self.heard(mark, lambda said: spoken_with(said, trip), f"the trip line {trip!r}")
+
+
+def main():
+    args = arguments(lambda p: p.add_argument("--locale", required=True, choices=sorted(SEPARATORS)))
+    layout = Layout(args.layout)
+    with Session(f"screen-reader-{args.locale}") as session:
+        began = time.monotonic()
+        reader = ScreenReader(session, args.locale)
+        program = session.start_program(args.program, locale=args.locale)
+        print(f"Orca and the program started in {time.monotonic() - began:.2f} s")
+        window = program.window.bind(layout)
+        model = Model(args.model)
+        model.step("separator", SEPARATORS[args.locale])
+        model.set_log(layout.statement)
+        expected = model.step("pile", *read_pile(window))
+        wait_until_shows(window, expected, "start-up")
+
+        check_tab_order(window, reader, layout, expected["enabled"])
+
+        presses = Presses(window, reader, layout, model)
+        presses.new_pile()
+        presses.report()
+        presses.start_manual()
+        presses.load_or_unload(LOAD, PILE, 2, "Товари")
+        presses.load_or_unload(LOAD, PILE, 5, "Товари")
+        presses.load_or_unload(UNLOAD, CART, 0, "Разтовари")
+        presses.commit()
+        for what, seconds in presses.latencies.items():
+            print(f"{what}: said {seconds:.2f} s after the key")
+        model.close()
+        status = session.close_program(program)
+        check(status == 0, f"the program ended with status {status}:\n{program.output()}")
+
+
+if __name__ == "__main__":
+    run(main)

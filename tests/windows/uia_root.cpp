@@ -1,0 +1,214 @@
+// The window as Windows' UI Automation shows it to a screen reader: started
+// by this check, its root element is found from its window handle and
+// answers with the window's caption as its name, the Window control type and
+// the framework "Qt".  Only the root: walking down to the controls hangs
+// Wine's UI Automation (and the program with it), so the controls are
+// checked on Debian through the accessibility bus, where the same layout
+// table gives them their names, roles and descriptions.
+//   uia_root PROGRAM
+// VARIANT and BSTR come with windows.h (through ole2.h).
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "logic/form_state.h"
+
+namespace {
+
+// UI Automation's client functions and identifiers, from uiautomationcore.dll
+// (mingw-w64 brings neither their declarations nor an import library).
+using UiaNode = void*;
+using NodeFromHandle = HRESULT(WINAPI*)(HWND, UiaNode*);
+using GetPropertyValue = HRESULT(WINAPI*)(UiaNode, int, VARIANT*);
+using NodeRelease = BOOL(WINAPI*)(UiaNode);
+constexpr int kControlTypeProperty = 30003;
+constexpr int kNameProperty = 30005;
+constexpr int kFrameworkProperty = 30024;
+constexpr int kWindowControlType = 50032;
+
+int failures = 0;
+
+// A function of a loaded DLL, as its own type (through the one function
+// type every other converts from without a warning).
+template <typename Function>
+Function function(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// Each step and when it ended, in milliseconds since the check began.
+void step(const char* what) {
+  static const ULONGLONG began = GetTickCount64();
+  std::printf("%6llu ms: %s\n", GetTickCount64() - began, what);
+  std::fflush(stdout);
+}
+
+void fail(const std::string& what) {
+  std::printf("FAIL: %s\n", what.c_str());
+  ++failures;
+}
+
+std::wstring wide(std::string_view utf8) {
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+  return out;
+}
+
+std::string narrow(std::wstring_view text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+struct Search {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK visitWindow(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<Search*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->process && IsWindowVisible(window) != 0 &&
+      GetWindow(window, GW_OWNER) == nullptr) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The program's shown top-level window, waited for up to 30 seconds.
+HWND shownWindow(DWORD process) {
+  for (int tries = 0; tries < 3000; ++tries) {
+    Search search{process, nullptr};
+    EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) {
+      return search.found;
+    }
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+void checkRoot(HWND window) {
+  HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+  if (core == nullptr) {
+    fail("uiautomationcore.dll does not load");
+    return;
+  }
+  const auto fromHandle = function<NodeFromHandle>(core, "UiaNodeFromHandle");
+  const auto property = function<GetPropertyValue>(core, "UiaGetPropertyValue");
+  const auto release = function<NodeRelease>(core, "UiaNodeRelease");
+  if (fromHandle == nullptr || property == nullptr || release == nullptr) {
+    fail("uiautomationcore.dll lacks UiaNodeFromHandle, UiaGetPropertyValue or UiaNodeRelease");
+    return;
+  }
+  UiaNode root = nullptr;
+  const HRESULT found = fromHandle(window, &root);
+  step("UI Automation element of the window");
+  if (FAILED(found) || root == nullptr) {
+    fail("no UI Automation element for the window (" +
+         std::to_string(static_cast<unsigned long>(found)) + ")");
+    return;
+  }
+  const auto text = [&](int id) -> std::wstring {
+    VARIANT value;
+    VariantInit(&value);
+    std::wstring out = L"(none)";
+    if (SUCCEEDED(property(root, id, &value)) && value.vt == VT_BSTR && value.bstrVal != nullptr) {
+      out.assign(value.bstrVal, SysStringLen(value.bstrVal));
+    }
+    VariantClear(&value);
+    return out;
+  };
+  const std::wstring caption = wide(zorvadin::kWindowCaption);
+  const std::wstring name = text(kNameProperty);
+  if (name != caption) {
+    fail("the root's name is \"" + narrow(name) + "\", not the caption \"" + narrow(caption) +
+         "\"");
+  }
+  const std::wstring framework = text(kFrameworkProperty);
+  if (framework != L"Qt") {
+    fail("the root's framework is \"" + narrow(framework) + "\", not Qt");
+  }
+  VARIANT type;
+  VariantInit(&type);
+  const HRESULT typed = property(root, kControlTypeProperty, &type);
+  if (FAILED(typed) || type.vt != VT_I4 || type.lVal != kWindowControlType) {
+    fail("the root's control type is " + std::to_string(type.vt == VT_I4 ? type.lVal : -1) +
+         ", not Window (" + std::to_string(kWindowControlType) + ")");
+  }
+  VariantClear(&type);
+  step("its name, framework and control type");
+  release(root);
+}
+
+// A Linux path of the build tree as Wine's drive Z: shows it.
+std::wstring windowsPath(std::string path) {
+  if (!path.empty() && path.front() == '/') {
+    path.insert(0, "Z:");
+  }
+  for (char& c : path) {
+    if (c == '/') {
+      c = '\\';
+    }
+  }
+  return wide(path);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::printf("usage: uia_root PROGRAM\n");
+    return 2;
+  }
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::wstring command = L"\"" + windowsPath(argv[1]) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &started) == 0) {
+    std::printf("FAIL: the program does not start (%lu): %s\n", GetLastError(), argv[1]);
+    return 1;
+  }
+  step("program started");
+  HWND window = shownWindow(started.dwProcessId);
+  step("window shown");
+  if (window == nullptr) {
+    fail("the program showed no window within 30 s");
+  } else {
+    checkRoot(window);
+    // Closed as a user closes it; the program still answers after the
+    // questions above.
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  const DWORD ended = WaitForSingleObject(started.hProcess, 20000);
+  step("program ended after WM_CLOSE");
+  if (ended != WAIT_OBJECT_0) {
+    fail("the program did not end within 20 s of WM_CLOSE");
+    TerminateProcess(started.hProcess, 1);
+    WaitForSingleObject(started.hProcess, 5000);
+  } else {
+    DWORD status = 1;
+    GetExitCodeProcess(started.hProcess, &status);
+    if (status != 0) {
+      fail("the program ended with status " + std::to_string(status));
+    }
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  CoUninitialize();
+  if (failures != 0) {
+    return 1;
+  }
+  std::printf("PASS\n");
+  return 0;
+}
