@@ -30,6 +30,18 @@ msi_entry() {
     [[ "$(value "$key" DisplayName)" != "Зорвадин" ]] || echo "$key"
   done
 }
+# The icon of the list of installed programs: the one Windows Installer
+# keeps for the product named Зорвадин.
+product_icon() {
+  local file="$work/products.reg"
+  rm -f "$file"
+  wine reg export 'HKCR\Installer\Products' "$(windows_path "$file")" /y >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | awk -v RS= '/\n"ProductName"="Зорвадин"\n/' |
+    sed -n 's/^"ProductIcon"="\(.*\)"$/\1/p' | sed 's/\\\(.\)/\1/g'
+}
+# The package asks for a per-machine installation.
+[[ "$(msiinfo export "$new" Property | tr -d '\r' | sed -n 's/^ALLUSERS\t//p')" == 1 ]] ||
+  fail "the MSI package does not install per machine (ALLUSERS)"
 check_installed() {
   local version=$1 file entries
   for file in zorvadin.exe LICENSE.txt NOTICE.txt LGPL-3.txt README.txt; do
@@ -40,13 +52,17 @@ check_installed() {
   else
     [[ ! -e "$machine_folder/obsolete.txt" ]] || fail "version $version: the old version's obsolete.txt is still there"
   fi
-  [[ -f "$machine_shortcut" ]] || fail "version $version: no Start-menu shortcut $machine_shortcut"
+  # Per machine (ALLUSERS=1), the Start menu of every user; Wine's msiexec
+  # puts the shortcuts of every package into the user's own.
+  [[ -f "$machine_shortcut" || -f "$user_shortcut" ]] || fail "version $version: no Start-menu shortcut Зорвадин"
   entries=$(msi_entry)
   [[ $(grep -c . <<<"$entries") -eq 1 ]] || fail "version $version: entries named Зорвадин: '$entries' instead of one"
   local key=${entries%%$'\n'*}
   [[ "$(value "$key" DisplayVersion)" == "$version" ]] || fail "the entry is at version '$(value "$key" DisplayVersion)', not $version"
   [[ "$(value "$key" Publisher)" == "Зорвадин developers" ]] || fail "the entry's publisher is '$(value "$key" Publisher)'"
-  [[ "$(value "$key" DisplayIcon)" == *zorvadin.ico* ]] || fail "the entry has no icon: '$(value "$key" DisplayIcon)'"
+  local icon
+  icon=$(product_icon)
+  [[ "$icon" == *'\zorvadin.ico' && -f "$(unix_path "$icon")" ]] || fail "the product has no icon: '$icon'"
   ! registered "$machine_key" && ! registered "$user_key" || fail "version $version: an NSIS entry as well"
 }
 check_all_gone() {
