@@ -19,6 +19,9 @@ for file in "$old" "$new" "$installer"; do
   [[ -f "$file" ]] || { echo "FAIL: no $file: make the packages first"; exit 1; }
 done
 clean_up
+# Windows Installer's own folder, which every Windows has and a new Wine
+# prefix gets with its first MSI package.
+mkdir -p "$drive_c/windows/Installer"
 snapshot >"$work/before"
 
 # The entry of the MSI package: under its product code, named Зорвадин.
