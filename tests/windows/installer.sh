@@ -69,8 +69,23 @@ check_all_gone() {
   [[ -z "$left" ]] || fail "$1 left behind (or took away):"$'\n'"$left"
 }
 quiet_uninstall() { value "$1" QuietUninstallString; }
+# How many of the paths to be deleted when Windows next starts lie in
+# FOLDER.  (The list holds UTF-16 paths, written in hex.)
+pending_removals() {
+  local file="$work/pending.reg" pattern
+  rm -f "$file"
+  wine reg export 'HKLM\System\CurrentControlSet\Control\Session Manager' "$(windows_path "$file")" /y >/dev/null 2>&1 || { echo 0; return; }
+  pattern=$(printf '%s' "$1" | iconv -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//')
+  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r\n\\ ' | { grep -oiF "$pattern" || true; } | wc -l
+}
+# An upgrade must leave nothing in FOLDER to be deleted at the next start:
+# that would take files of the new version.
+check_no_pending_removal() {
+  [[ $(pending_removals "$1") -eq $2 ]] || fail "something in $1 is to be deleted when Windows next starts"
+}
 
 echo "== per machine, in a folder of its own"
+pending=$(pending_removals "$own_folder_windows")
 expect_status 0 "installing version $old_version into $own_folder_windows" run_installer "$old" /S "/D=$own_folder_windows"
 check_files "$own_folder" "$old_version"
 check_entry "$machine_key" "$user_key" "$old_version" "$own_folder_windows"
@@ -94,6 +109,7 @@ check_files "$own_folder" "$new_version"
 check_entry "$machine_key" "$user_key" "$new_version" "$own_folder_windows"
 check_shortcut "$machine_shortcut" "$own_folder_windows"
 [[ ! -e "$machine_folder" ]] || fail "the upgrade installed into $machine_folder instead of $own_folder_windows"
+check_no_pending_removal "$own_folder_windows" "$pending"
 
 echo "== its quiet uninstall command: $(quiet_uninstall "$machine_key")"
 command=$(quiet_uninstall "$machine_key")
@@ -102,8 +118,9 @@ expect_status 0 "the quiet uninstall command" run_command "$command"
 check_all_gone "the quiet uninstall command"
 
 echo "== per user"
-expect_status 0 "installing version $old_version for the current user" run_installer "$old" /S /CurrentUser
 user_folder_windows=$(windows_path "$user_folder")
+pending=$(pending_removals "$user_folder_windows")
+expect_status 0 "installing version $old_version for the current user" run_installer "$old" /S /CurrentUser
 check_files "$user_folder" "$old_version"
 check_entry "$user_key" "$machine_key" "$old_version" "$user_folder_windows"
 check_shortcut "$user_shortcut" "$user_folder_windows"
@@ -113,6 +130,7 @@ check_files "$user_folder" "$new_version"
 check_entry "$user_key" "$machine_key" "$new_version" "$user_folder_windows"
 check_shortcut "$user_shortcut" "$user_folder_windows"
 [[ ! -e "$machine_shortcut" && ! -e "$machine_folder" ]] || fail "the upgrade of a per-user installation wrote for every user"
+check_no_pending_removal "$user_folder_windows" "$pending"
 start_program "$user_folder/zorvadin.exe"
 command=$(quiet_uninstall "$user_key")
 expect_status 3 "the per-user quiet uninstall command while the program runs" run_command "$command"
