@@ -9,7 +9,8 @@
 #     status 3;
 #   - the quiet uninstall command must have removed everything when it ends;
 #   - per user (/CurrentUser): the user's own programs folder, entry and
-#     Start menu, upgraded and removed the same way.
+#     Start menu, upgraded (while another copy of the program runs from
+#     elsewhere, which does not count) and removed the same way.
 # After each removal, Wine's C: drive and the entries of installed programs
 # must be as before the first installation.
 #   installer.sh OLD_INSTALLER OLD_VERSION NEW_INSTALLER NEW_VERSION RUN_COMMAND
@@ -125,7 +126,12 @@ check_files "$user_folder" "$old_version"
 check_entry "$user_key" "$machine_key" "$old_version" "$user_folder_windows"
 check_shortcut "$user_shortcut" "$user_folder_windows"
 [[ ! -e "$machine_shortcut" && ! -e "$machine_folder" ]] || fail "a per-user installation wrote for every user"
+# Another copy of the program, from a USB stick, may run meanwhile.
+mkdir -p "$work/stick"
+cp "$user_folder/zorvadin.exe" "$work/stick/zorvadin.exe"
+start_program "$work/stick/zorvadin.exe"
 expect_status 0 "installing version $new_version over the per-user version $old_version" run_installer "$new" /S
+stop_program
 check_files "$user_folder" "$new_version"
 check_entry "$user_key" "$machine_key" "$new_version" "$user_folder_windows"
 check_shortcut "$user_shortcut" "$user_folder_windows"
