@@ -1,8 +1,12 @@
 # The Windows packages of Зорвадин, made by CPack on the build machine: a
-# portable .zip with the one program file, and an NSIS installer
-# (zorvadin-VERSION-win64.exe) with Bulgarian pages, a Start-menu shortcut, an
-# entry in the list of installed programs and an uninstaller.  Both carry the
-# program's licence, Qt's licence notice and where the exact sources are.
+# portable .zip with the one program file; an NSIS installer
+# (zorvadin-VERSION-win64.exe) with Bulgarian pages, per machine or per user,
+# a Start-menu shortcut, an entry in the list of installed programs and an
+# uninstaller; and an MSI package (zorvadin-VERSION-win64.msi, made by wixl)
+# for group policy and management tools.  All carry the program's licence,
+# Qt's licence notice and where the exact sources are.  With a code-signing
+# certificate named in the environment (sign.cmake.in) the program file, the
+# installer, its uninstaller and the MSI package are signed.
 
 set(generated "${CMAKE_CURRENT_BINARY_DIR}/windows")
 set(windows_sources "${CMAKE_CURRENT_SOURCE_DIR}/windows")
@@ -35,6 +39,17 @@ if(MINGW)
 endif()
 install(TARGETS zorvadin RUNTIME DESTINATION .)
 
+# Signing, when asked for: the program file as it is staged for the packages,
+# so that every package holds the signed file.
+find_program(ZORVADIN_OSSLSIGNCODE osslsigncode NO_CMAKE_FIND_ROOT_PATH)
+if(NOT ZORVADIN_OSSLSIGNCODE)
+  set(ZORVADIN_OSSLSIGNCODE "/usr/bin/osslsigncode")
+endif()
+set(ZORVADIN_SIGN_DESCRIPTION "Зорвадин")
+configure_file("${windows_sources}/sign.cmake.in" "${generated}/sign.cmake" @ONLY)
+install(CODE "include(\"${generated}/sign.cmake\")
+zorvadin_sign(\"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/zorvadin.exe\")")
+
 zorvadin_windows_text("${PROJECT_SOURCE_DIR}/LICENSE" "${generated}/LICENSE.txt")
 zorvadin_windows_text("${windows_sources}/README.txt.in" "${generated}/README.txt")
 zorvadin_windows_text("${windows_sources}/NOTICE.txt.in" "${generated}/NOTICE.txt")
@@ -59,7 +74,24 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Зорвадин")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Зорвадин")
 set(CPACK_RESOURCE_FILE_LICENSE "${generated}/LICENSE.txt")
 set(CPACK_SOURCE_GENERATOR "")
-set(CPACK_GENERATOR "ZIP;NSIS")
+set(CPACK_GENERATOR "ZIP;NSIS;External")
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PROJECT_CONFIG_FILE "${windows_sources}/cpack-options.cmake")
+set(CPACK_ZORVADIN_SIGN_SCRIPT "${generated}/sign.cmake")
+set(CPACK_ZORVADIN_CMAKE "${CMAKE_COMMAND}")
+set(CPACK_ZORVADIN_WINDOWS_SOURCES "${windows_sources}")
+
+# The MSI package: one upgrade code for every version, so that a later
+# package replaces an earlier one; the mark it leaves in the registry tells
+# the NSIS installer that the MSI package is installed.
+find_program(ZORVADIN_WIXL wixl NO_CMAKE_FIND_ROOT_PATH)
+find_program(ZORVADIN_MSIBUILD msibuild NO_CMAKE_FIND_ROOT_PATH)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${windows_sources}/msi.cmake")
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_ZORVADIN_WIXL "${ZORVADIN_WIXL}")
+set(CPACK_ZORVADIN_MSIBUILD "${ZORVADIN_MSIBUILD}")
+set(CPACK_ZORVADIN_MSI_UPGRADE_CODE "6F3B2C1E-8D4A-4E7B-9A51-2C7D0E9F4B36")
+set(CPACK_ZORVADIN_MSI_KEY "Software\\Зорвадин")
 
 set(CPACK_MODULE_PATH "${windows_sources}")
 set(CPACK_NSIS_PACKAGE_NAME "Зорвадин")

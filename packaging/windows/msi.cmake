@@ -1,0 +1,78 @@
+# CPack's External generator runs this script to make the MSI package
+# (zorvadin-VERSION-win64.msi) from the staged files, with wixl: the template
+# zorvadin.wxs.in gets CPack's names, version, vendor and icon, one component
+# for each staged file, and a product code of this version.  The Bulgarian
+# texts go into the finished tables afterwards, and the package is signed
+# when signing is asked for (sign.cmake).
+include("${CPACK_ZORVADIN_SIGN_SCRIPT}")
+
+set(work "${CPACK_TOPLEVEL_DIRECTORY}/msi")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}")
+set(upgrade_code "${CPACK_ZORVADIN_MSI_UPGRADE_CODE}")
+string(UUID ZORVADIN_MSI_PRODUCT_CODE NAMESPACE "${upgrade_code}"
+       NAME "product ${CPACK_PACKAGE_VERSION}" TYPE SHA1 UPPER)
+string(UUID ZORVADIN_MSI_SHORTCUT_GUID NAMESPACE "${upgrade_code}" NAME "shortcut" TYPE SHA1 UPPER)
+
+# wixl reads every source relative to the folder it runs in.
+file(GLOB_RECURSE staged RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" "${CPACK_TEMPORARY_DIRECTORY}/*")
+list(SORT staged)
+set(ZORVADIN_MSI_COMPONENTS "")
+set(ZORVADIN_MSI_COMPONENT_REFS "")
+set(number 0)
+foreach(name IN LISTS staged)
+  get_filename_component(leaf "${name}" NAME)
+  if(NOT leaf STREQUAL name)
+    message(FATAL_ERROR "The MSI package takes files in the top folder only, not ${name}")
+  endif()
+  math(EXPR number "${number} + 1")
+  string(UUID guid NAMESPACE "${upgrade_code}" NAME "file ${name}" TYPE SHA1 UPPER)
+  file(CREATE_LINK "${CPACK_TEMPORARY_DIRECTORY}/${name}" "${work}/${name}" COPY_ON_ERROR SYMBOLIC)
+  string(APPEND ZORVADIN_MSI_COMPONENTS
+         "          <Component Id=\"File${number}\" Guid=\"${guid}\" Win64=\"yes\">\n"
+         "            <File Id=\"File${number}\" Name=\"${name}\" Source=\"${name}\" KeyPath=\"yes\" />\n"
+         "          </Component>\n")
+  string(APPEND ZORVADIN_MSI_COMPONENT_REFS "      <ComponentRef Id=\"File${number}\" />\n")
+endforeach()
+if(NOT "${CPACK_ZORVADIN_PROGRAM}" IN_LIST staged)
+  message(FATAL_ERROR "No ${CPACK_ZORVADIN_PROGRAM} among the staged files")
+endif()
+file(CREATE_LINK "${CPACK_NSIS_MUI_ICON}" "${work}/zorvadin.ico" COPY_ON_ERROR SYMBOLIC)
+configure_file("${CPACK_ZORVADIN_WINDOWS_SOURCES}/zorvadin.wxs.in" "${work}/zorvadin.wxs" @ONLY)
+
+set(msi "${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi")
+file(REMOVE "${msi}")
+execute_process(COMMAND "${CPACK_ZORVADIN_WIXL}" -a x64 -o "${msi}" zorvadin.wxs
+                WORKING_DIRECTORY "${work}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "wixl could not make ${msi}")
+endif()
+
+# The tables in the Cyrillic code page, then the Bulgarian texts in place of
+# their ASCII names: table, column, name, text.
+set(name "${CPACK_NSIS_DISPLAY_NAME}")
+set(nsis_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
+set(texts
+  Property Value ZV_NAME "${name}"
+  Property Value ZV_VENDOR "${CPACK_PACKAGE_VENDOR}"
+  Directory DefaultDir ZV_FOLDER "ZORVADIN|${CPACK_PACKAGE_INSTALL_DIRECTORY}"
+  Shortcut Name ZV_SHORTCUT "ZORVADIN|${name}"
+  RegLocator Key ZV_NSIS_KEY "${nsis_key}"
+  Registry Key ZV_MSI_KEY "${CPACK_ZORVADIN_MSI_KEY}"
+  LaunchCondition Description ZV_DOWNGRADE
+    "На този компютър вече е инсталирана по-нова версия на ${name}."
+  LaunchCondition Description ZV_NSIS_FOUND
+    "${name} вече е инсталиран на този компютър с инсталатора zorvadin-…-win64.exe. Премахнете го от списъка с инсталирани програми, преди да го инсталирате от пакета MSI.")
+file(WRITE "${work}/_ForceCodepage.idt" "\r\n\r\n1251\t_ForceCodepage\r\n")
+set(queries -i "${work}/_ForceCodepage.idt")
+while(texts)
+  list(POP_FRONT texts table column placeholder text)
+  list(APPEND queries -q "UPDATE `${table}` SET `${column}` = '${text}' WHERE `${column}` = '${placeholder}'")
+endwhile()
+execute_process(COMMAND "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" ${queries} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "msibuild could not write the Bulgarian texts into ${msi}")
+endif()
+
+zorvadin_sign("${msi}")
+set(CPACK_EXTERNAL_BUILT_PACKAGES "${msi}")

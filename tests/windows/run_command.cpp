@@ -1,0 +1,34 @@
+// Runs one Windows command line exactly as given, as a deployment tool or
+// the list of installed programs runs a registered command, waits for it and
+// ends with its exit status:  run_command.exe "COMMAND LINE"
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+
+int main()
+{
+    int count = 0;
+    LPWSTR *arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr || count != 2) {
+        std::fputs("usage: run_command.exe \"COMMAND LINE\"\n", stderr);
+        return 120;
+    }
+    std::wstring command = arguments[1];
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        std::fprintf(stderr, "run_command.exe: could not start the command (error %lu)\n",
+                     GetLastError());
+        return 121;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 121;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
