@@ -120,7 +120,15 @@ QString announcement(int button, const HeardModel& before, const HeardModel& aft
   }
 }
 
-Announcer::Announcer(QWidget& window) : QObject(&window), window_(window) {
+// Qt's UI Automation provider does nothing with a showing object; a value
+// change that carries text it raises as a UI Automation notification, which
+// Narrator and NVDA speak.  Qt's AT-SPI bridge has no use for such a value
+// change, and Orca speaks the notification as it shows.
+Announcer::Announcer(QWidget& window, const QString& platform, Send send)
+    : QObject(&window),
+      window_(window),
+      raisesNotifications_(platform == QLatin1String("windows")),
+      send_(send) {
   QAccessible::registerAccessibleInterface(new AnnouncerAccessible(*this));
 }
 
@@ -134,7 +142,11 @@ void Announcer::say(const QString& text) {
     return;
   }
   QAccessibleEvent shown(accessible, QAccessible::ObjectShow);
-  QAccessible::updateAccessibility(&shown);
+  send_(&shown);
+  if (raisesNotifications_) {
+    QAccessibleValueChangeEvent told(accessible, text);
+    send_(&told);
+  }
 }
 
 }  // namespace zorvadin

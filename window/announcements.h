@@ -3,6 +3,8 @@
 // that shows it.
 #pragma once
 
+#include <QAccessible>
+#include <QGuiApplication>
 #include <QObject>
 #include <QString>
 #include <string>
@@ -31,13 +33,21 @@ struct HeardModel {
 [[nodiscard]] QString announcement(int button, const HeardModel& before, const HeardModel& after);
 
 // A notification of the window, unseen, that a screen reader speaks each time
-// it shows: it carries the latest announcement as its accessible name.  It is
+// it shows (on Windows, each time its value changes to the text): it carries
+// the latest announcement as its accessible name.  It is
 // not one of the window's controls (the window's accessible children are the
 // layout table's controls alone); the screen reader meets it only through
 // its event.
 class Announcer final : public QObject {
  public:
-  explicit Announcer(QWidget& window);
+  // How an accessibility event leaves the program: Qt's own
+  // QAccessible::updateAccessibility, or a test's recorder.
+  using Send = void (*)(QAccessibleEvent* event);
+
+  // `platform` is the name of Qt's platform the window runs on, which
+  // decides the events that carry an announcement to its screen readers.
+  explicit Announcer(QWidget& window, const QString& platform = QGuiApplication::platformName(),
+                     Send send = &QAccessible::updateAccessibility);
 
   // Says `text` (nothing for an empty text).
   void say(const QString& text);
@@ -47,6 +57,8 @@ class Announcer final : public QObject {
 
  private:
   QWidget& window_;
+  bool raisesNotifications_;
+  Send send_;
   QString text_;
 };
 

@@ -21,6 +21,7 @@
 
 #include "fixed_random.h"
 #include "logic/form_state.h"
+#include "window/announcements.h"
 #include "window/layout.h"
 #include "window/main_window.h"
 
@@ -145,6 +146,20 @@ class AccessibilityTest : public QObject {
 
   // The window's notification for a screen reader, which carries what the
   // last press made.
+  // The accessibility events an announcer sent, each as its type and, for a
+  // value change, the value.
+  static QStringList& recorded() {
+    static QStringList events;
+    return events;
+  }
+  static void record(QAccessibleEvent* event) {
+    QString said = QString::number(int(event->type()));
+    if (event->type() == QAccessible::ValueChanged) {
+      said += u' ' + static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+    }
+    recorded().append(said);
+  }
+
   QAccessibleInterface* notification() const {
     for (QObject* child : window_->children()) {
       QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child);
@@ -355,6 +370,30 @@ class AccessibilityTest : public QObject {
     // The notification is none of the window's controls.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QCOMPARE(window->childCount(), static_cast<int>(layout::kControls.size()));
+  }
+
+  // The announcement leaves as the events each platform's bridge passes on
+  // to its screen readers: a showing notification for AT-SPI (Orca), and on
+  // Windows also a value change carrying the text, which UI Automation
+  // raises as a notification (Narrator, NVDA).  Nothing for an empty text.
+  void announcementEventsFitThePlatform_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("events");
+    const QString shown = QString::number(int(QAccessible::ObjectShow));
+    const QString valueChanged = QString::number(int(QAccessible::ValueChanged));
+    QTest::newRow("Linux") << "xcb" << QStringList{shown};
+    QTest::newRow("Windows") << "windows" << QStringList{shown, valueChanged + " Кариера: 10"};
+  }
+  void announcementEventsFitThePlatform() {
+    QFETCH(QString, platform);
+    QFETCH(QStringList, events);
+    QWidget window;
+    auto* announcer = new zorvadin::Announcer(window, platform, &AccessibilityTest::record);
+    recorded().clear();
+    announcer->say(QString());
+    QCOMPARE(recorded(), QStringList());
+    announcer->say(QStringLiteral("Кариера: 10"));
+    QCOMPARE(recorded(), events);
   }
 
   void listsAreLabelled_data() {
