@@ -6,44 +6,22 @@
 #   packages.sh ZIP INSTALLER VERSION      (WINEPREFIX and DISPLAY set)
 set -euo pipefail
 zip=$1 installer=$2 version=$3
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 for file in "$zip" "$installer"; do
   [[ -f "$file" ]] || { echo "FAIL: no $file: make the packages first (cpack --preset windows-cross)"; exit 1; }
 done
-[[ -n "${WINEPREFIX:-}" && -n "${DISPLAY:-}" ]] ||
-  { echo "FAIL: no Wine prefix or display: run through tools/windows.sh"; exit 1; }
+source "$(dirname "$0")/common.sh"
 
 folder=$(basename "$zip" .zip)
 expected=$(printf '%s\n' LGPL-3.txt LICENSE.txt NOTICE.txt README.txt zorvadin.exe | sed "s|^|$folder/|")
 listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
 [[ "$listed" == "$expected" ]] || fail "the .zip holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
 
-drive_c="$WINEPREFIX/drive_c"
-installed="$drive_c/Program Files/Зорвадин"
-shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Зорвадин.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Зорвадин'
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-registered() { wine reg query "$key" >/dev/null 2>&1; }
-# What Wine's C: drive holds, leaving out the temporary folders.
-snapshot() { find "$drive_c" -path '*/Temp' -prune -o -print | LC_ALL=C sort; }
-# Waits up to a minute for a condition, checking it every tenth of a second.
-wait_until() {
-  local tries=0
-  until "$@"; do
-    tries=$((tries + 1))
-    [[ $tries -lt 600 ]] || return 1
-    sleep 0.1
-  done
-}
+installed=$machine_folder
+shortcut=$machine_shortcut
+key=$machine_key
 
 # A run that failed half-way may have left an installation behind.
-if [[ -e "$installed" || -e "$shortcut" ]] || registered; then
+if [[ -e "$installed" || -e "$shortcut" ]] || registered "$key"; then
   echo "removing what an earlier run left installed"
   rm -rf "$installed" "$shortcut"
   wine reg delete "$key" /f >/dev/null 2>&1 || true
@@ -76,7 +54,7 @@ fi
 # The uninstaller copies itself away and goes on from there, so this waits
 # until it has removed the program and its entry.
 wine "$installed/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
-gone() { [[ ! -e "$installed" && ! -e "$shortcut" ]] && ! registered; }
+gone() { [[ ! -e "$installed" && ! -e "$shortcut" ]] && ! registered "$key"; }
 wait_until gone || fail "after a minute the uninstaller had not removed everything"
 snapshot >"$work/after"
 left=$(comm -13 "$work/before" "$work/after")
