@@ -37,9 +37,15 @@ registered() { wine reg query "$1" >/dev/null 2>&1; }
 # One value of a registry key, or nothing.  Exported, not queried: reg
 # query writes in the console's code page, which lacks Cyrillic letters.
 value() {
-  local file="$work/value.reg"
+  local file="$work/value.reg" tries=0
   rm -f "$file"
-  wine reg export "$1" "$(windows_path "$file")" /y >/dev/null 2>&1 || return 0
+  # Beside busy tests reg.exe now and then fails to start: a key is asked
+  # for a few times before it counts as absent.
+  until wine reg export "$1" "$(windows_path "$file")" /y >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [[ $tries -lt 5 ]] || return 0
+    sleep 0.2
+  done
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' |
     sed -n "s/^\"$2\"=\\(\"\\(.*\\)\"\\|dword:\\(.*\\)\\)\$/\\2\\3/p" | sed 's/\\\(.\)/\1/g'
 }

@@ -16,6 +16,11 @@ int main()
         return 120;
     }
     std::wstring command = arguments[1];
+    if (command.empty()) {
+        // A registry value that could not be read, rather than a command.
+        std::fputs("run_command.exe: the command line is empty\n", stderr);
+        return 120;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
