@@ -12,11 +12,7 @@
 #   release.sh CHECKOUT RELEASE_FOLDER PROGRAM VERSION SOURCE_ARCHIVE_SCRIPT
 set -euo pipefail
 checkout=$1 release=$2 program=$3 version=$4 archive_script=$5
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/failures.sh"
 [[ -n "${ZORVADIN_WINDOWS_QT:-}" && -d "$ZORVADIN_WINDOWS_QT" ]] ||
   { echo "FAIL: no Windows Qt in ZORVADIN_WINDOWS_QT: run through tools/windows.sh"; exit 1; }
 [[ -d "$release" ]] || { echo "FAIL: no release folder $release: tools/release.sh makes it"; exit 1; }
@@ -63,7 +59,7 @@ source="$work/elsewhere/$name"
   unset SOURCE_DATE_EPOCH
   cd "$source"
   cmake --preset windows-cross -DBUILD_TESTING=OFF >"$work/windows.log" 2>&1 &&
-    cmake --build --preset windows-cross --target zorvadin --parallel "$(nproc)" >>"$work/windows.log" 2>&1 &&
+    cmake --build --preset windows-cross --parallel "$(nproc)" >>"$work/windows.log" 2>&1 &&
     cpack --preset windows-cross >>"$work/windows.log" 2>&1
 ) || { tail -n 20 "$work/windows.log"; fail "the Windows program did not build from the source archive"; }
 same zorvadin.exe "$program" "$source/build/windows-cross/app/zorvadin.exe"
