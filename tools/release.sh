@@ -32,4 +32,4 @@ for pattern in "$windows/package/zorvadin-*-win64.zip" "$windows/package/zorvadi
 done
 (cd "$release" && LC_ALL=C sha256sum -- * >SHA256SUMS.partial && mv SHA256SUMS.partial SHA256SUMS)
 echo "The release, in $release:"
-(cd "$release" && ls -l --time-style=+ -- * | awk '{print "  " $5 "  " $NF}')
+(cd "$release" && stat -c '  %s  %n' -- *)
