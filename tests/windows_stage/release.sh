@@ -49,6 +49,10 @@ cmake "-DSOURCE_DIR=$checkout" "-DVERSION=$version" "-DOUTPUT=$work/$name-src.ta
 same "$name-src.tar.xz" "$release/$name-src.tar.xz" "$work/$name-src.tar.xz"
 
 echo "== built from the source archive in an empty folder"
+if [[ -n "$(git -C "$checkout" status --porcelain --untracked-files=no 2>/dev/null)" ]]; then
+  echo "note: $checkout has changes that are not committed; the source archive holds the last commit,"
+  echo "      so what is built from it differs from this build wherever those changes reach"
+fi
 start=$SECONDS
 mkdir "$work/elsewhere"
 tar -xJf "$release/$name-src.tar.xz" -C "$work/elsewhere"
