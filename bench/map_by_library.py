@@ -26,8 +26,10 @@ def library(source):
     return source.split('/')[-1]
 
 
-def sizes(lines):
-    total = collections.Counter()
+def placed(lines):
+    """Each input section the map places in the file, as (source, size):
+    the source is the object file, or the library and its member, as the
+    map names it."""
     started = False
     pending = None
     for line in lines:
@@ -52,7 +54,13 @@ def sizes(lines):
             continue
         size = int(rest[1], 16)
         if size:
-            total[library(' '.join(rest[2:]))] += size
+            yield ' '.join(rest[2:]), size
+
+
+def sizes(lines):
+    total = collections.Counter()
+    for source, size in placed(lines):
+        total[library(source)] += size
     return total
 
 

@@ -14,7 +14,9 @@
 #    private display.
 #
 # The program file is build/windows-cross/app/zorvadin.exe; the portable .zip
-# and the installer are in build/windows-cross/package/.
+# and the installer are in build/windows-cross/package/.  The whole release
+# (those packages, the Debian package, the source archive and SHA256SUMS) is
+# gathered in build/release/ by tools/release.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -154,4 +156,5 @@ export ZORVADIN_QT_SOURCE_PACKAGE="qt6-base $qt_package_version"
 cmake --preset windows-cross
 cmake --build --preset windows-cross --parallel "$jobs"
 cpack --preset windows-cross
+tools/release.sh
 ctest --preset windows-cross

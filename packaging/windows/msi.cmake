@@ -20,6 +20,7 @@ list(SORT staged)
 set(ZORVADIN_MSI_COMPONENTS "")
 set(ZORVADIN_MSI_COMPONENT_REFS "")
 set(number 0)
+set(contents "")
 foreach(name IN LISTS staged)
   get_filename_component(leaf "${name}" NAME)
   if(NOT leaf STREQUAL name)
@@ -33,16 +34,33 @@ foreach(name IN LISTS staged)
          "            <File Id=\"File${number}\" Name=\"${name}\" Source=\"${name}\" KeyPath=\"yes\" />\n"
          "          </Component>\n")
   string(APPEND ZORVADIN_MSI_COMPONENT_REFS "      <ComponentRef Id=\"File${number}\" />\n")
+  file(SHA256 "${CPACK_TEMPORARY_DIRECTORY}/${name}" hash)
+  string(APPEND contents " ${name} ${hash}")
 endforeach()
+# The package code names this package's contents: the same files give the
+# same code, and any change gives another.
+string(UUID ZORVADIN_MSI_PACKAGE_CODE NAMESPACE "${upgrade_code}"
+       NAME "package ${CPACK_PACKAGE_VERSION}${contents}" TYPE SHA1 UPPER)
 if(NOT "${CPACK_ZORVADIN_PROGRAM}" IN_LIST staged)
   message(FATAL_ERROR "No ${CPACK_ZORVADIN_PROGRAM} among the staged files")
 endif()
 file(CREATE_LINK "${CPACK_NSIS_MUI_ICON}" "${work}/zorvadin.ico" COPY_ON_ERROR SYMBOLIC)
 configure_file("${CPACK_ZORVADIN_WINDOWS_SOURCES}/zorvadin.wxs.in" "${work}/zorvadin.wxs" @ONLY)
 
+# wixl writes the time it runs as the package's creation and last saving:
+# it runs, as msibuild after it, with the clock stopped at the sources' time.
+find_program(faketime faketime)
+if(NOT faketime)
+  message(FATAL_ERROR "The MSI package needs faketime (tools/deps.sh windows installs it)")
+endif()
+set(ENV{TZ} UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${CPACK_ZORVADIN_SOURCE_DATE_EPOCH}")
+string(TIMESTAMP source_time "%Y-%m-%d %H:%M:%S" UTC)
+set(at_source_time "${faketime}" -f "${source_time}")
+
 set(msi "${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi")
 file(REMOVE "${msi}")
-execute_process(COMMAND "${CPACK_ZORVADIN_WIXL}" -a x64 -o "${msi}" zorvadin.wxs
+execute_process(COMMAND ${at_source_time} "${CPACK_ZORVADIN_WIXL}" -a x64 -o "${msi}" zorvadin.wxs
                 WORKING_DIRECTORY "${work}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "wixl could not make ${msi}")
@@ -63,15 +81,31 @@ set(texts
     "На този компютър вече е инсталирана по-нова версия на ${name}."
   LaunchCondition Description ZV_NSIS_FOUND
     "${name} вече е инсталиран на този компютър с инсталатора zorvadin-…-win64.exe. Премахнете го от списъка с инсталирани програми, преди да го инсталирате от пакета MSI.")
+# wixl gives every package a random package code, whatever the source says:
+# the package's summary gets this one, its other fields as wixl wrote them.
+find_program(msiinfo msiinfo)
+execute_process(COMMAND "${msiinfo}" suminfo "${msi}" OUTPUT_VARIABLE summary RESULT_VARIABLE status)
+foreach(field IN ITEMS Subject Author Template)
+  if(NOT status EQUAL 0 OR NOT summary MATCHES "(^|\n)${field}: ([^\n]*)")
+    message(FATAL_ERROR "msiinfo could not read the ${field} of ${msi}")
+  endif()
+  set(summary_${field} "${CMAKE_MATCH_2}")
+endforeach()
 file(WRITE "${work}/_ForceCodepage.idt" "\r\n\r\n1251\t_ForceCodepage\r\n")
 set(queries -i "${work}/_ForceCodepage.idt")
 while(texts)
   list(POP_FRONT texts table column placeholder text)
   list(APPEND queries -q "UPDATE `${table}` SET `${column}` = '${text}' WHERE `${column}` = '${placeholder}'")
 endwhile()
-execute_process(COMMAND "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" ${queries} RESULT_VARIABLE status)
+execute_process(COMMAND ${at_source_time} "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" ${queries} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "msibuild could not write the Bulgarian texts into ${msi}")
+endif()
+execute_process(COMMAND ${at_source_time} "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" -s "${summary_Subject}"
+                        "${summary_Author}" "${summary_Template}" "{${ZORVADIN_MSI_PACKAGE_CODE}}"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "msibuild could not write the package code into ${msi}")
 endif()
 
 zorvadin_sign("${msi}")

@@ -22,23 +22,15 @@ if(NOT ZORVADIN_QT_SOURCE_PACKAGE)
   set(ZORVADIN_QT_SOURCE_PACKAGE "qt6-base ${Qt6_VERSION}")
 endif()
 
-# Text files for Windows: CR LF line ends, UTF-8 with a byte-order mark, so
-# that every Notepad shows the Cyrillic letters.
-function(zorvadin_windows_text source target)
-  file(READ "${source}" text)
-  if(source MATCHES "\\.in$")
-    string(CONFIGURE "${text}" text @ONLY)
-  endif()
-  string(REPLACE "\r\n" "\n" text "${text}")
-  string(REPLACE "\n" "\r\n" text "${text}")
-  string(ASCII 239 187 191 bom)
-  file(WRITE "${target}" "${bom}${text}")
-endfunction()
+include("${windows_sources}/windows_text.cmake")
 
 # The program file as it is handed out: without symbols, and the same bytes
 # from the same sources (no link time stamp).
+# The linker's map says what went into it, for NOTICE.txt.
+set(ZORVADIN_LINK_MAP "${CMAKE_CURRENT_BINARY_DIR}/zorvadin.map" CACHE INTERNAL
+    "The linker map of the Windows program file")
 if(MINGW)
-  target_link_options(zorvadin PRIVATE -s -Wl,--no-insert-timestamp)
+  target_link_options(zorvadin PRIVATE -s -Wl,--no-insert-timestamp "-Wl,-Map=${ZORVADIN_LINK_MAP}")
 endif()
 install(TARGETS zorvadin RUNTIME DESTINATION .)
 
@@ -55,7 +47,24 @@ zorvadin_sign(\"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/zorvadin.exe\")")
 
 zorvadin_windows_text("${PROJECT_SOURCE_DIR}/LICENSE" "${generated}/LICENSE.txt")
 zorvadin_windows_text("${windows_sources}/README.txt.in" "${generated}/README.txt")
-zorvadin_windows_text("${windows_sources}/NOTICE.txt.in" "${generated}/NOTICE.txt")
+# NOTICE.txt names the third-party parts that the link put into the program
+# file (third_party.py reads them from the linker's map), so it is written
+# after each link.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(
+  OUTPUT "${generated}/NOTICE.txt"
+  COMMAND "${Python3_EXECUTABLE}" "${windows_sources}/third_party.py" "${ZORVADIN_LINK_MAP}"
+          "${generated}/third_party.txt"
+  COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${windows_sources}/NOTICE.txt.in"
+          "-DTHIRD_PARTY=${generated}/third_party.txt" "-DOUTPUT=${generated}/NOTICE.txt"
+          "-DPROJECT_VERSION=${PROJECT_VERSION}" "-DQt6_VERSION=${Qt6_VERSION}"
+          "-DZORVADIN_QT_SOURCE_PACKAGE=${ZORVADIN_QT_SOURCE_PACKAGE}" -P "${windows_sources}/notice.cmake"
+  DEPENDS zorvadin "${windows_sources}/NOTICE.txt.in" "${windows_sources}/third_party.py"
+          "${windows_sources}/notice.cmake" "${windows_sources}/windows_text.cmake"
+          "${PROJECT_SOURCE_DIR}/bench/map_by_library.py"
+  COMMENT "Writing NOTICE.txt from what the program file holds"
+  VERBATIM)
+add_custom_target(zorvadin_notice ALL DEPENDS "${generated}/NOTICE.txt")
 set(ZORVADIN_LGPL_TEXT "/usr/share/common-licenses/LGPL-3" CACHE FILEPATH
     "The text of the GNU LGPL, version 3, Qt's licence")
 if(NOT EXISTS "${ZORVADIN_LGPL_TEXT}")
@@ -80,6 +89,7 @@ set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_GENERATOR "ZIP;NSIS;External")
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PROJECT_CONFIG_FILE "${windows_sources}/cpack-options.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${windows_sources}/zip_order.cmake")
 set(CPACK_ZORVADIN_SIGN_SCRIPT "${generated}/sign.cmake")
 set(CPACK_ZORVADIN_CMAKE "${CMAKE_COMMAND}")
 set(CPACK_ZORVADIN_WINDOWS_SOURCES "${windows_sources}")

@@ -1,11 +1,7 @@
 # Shared by the checks of the Windows installers under Wine (sourced):
 # failures, waiting, what Wine's C: drive and registry hold, and running the
 # program.  WINEPREFIX and DISPLAY are set by tools/windows.sh.
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/failures.sh"
 # Checks that a command ended with the expected status:
 #   expect_status WANTED WHAT COMMAND...
 expect_status() {

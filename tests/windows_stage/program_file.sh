@@ -4,11 +4,7 @@
 #   program_file.sh OBJDUMP WRESTOOL PROGRAM ICON VERSION
 set -euo pipefail
 objdump=$1 wrestool=$2 program=$3 icon=$4 version=$5
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/failures.sh"
 
 headers=$("$objdump" -p "$program")
 grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)' <<<"$headers" ||
