@@ -1,10 +1,9 @@
 // The window as Windows' UI Automation shows it to a screen reader: started
 // by this check, its root element is found from its window handle and
 // answers with the window's caption as its name, the Window control type and
-// the framework "Qt".  Only the root: walking down to the controls hangs
-// Wine's UI Automation (and the program with it), so the controls are
-// checked on Debian through the accessibility bus, where the same layout
-// table gives them their names, roles and descriptions.
+// the framework "Qt".  Only the root: under Debian 12's Wine, walking down
+// to the controls hangs UI Automation (and the program with it), so the
+// controls are checked under Debian 13's Wine (uia_client.cpp).
 //   uia_root PROGRAM
 // VARIANT and BSTR come with windows.h (through ole2.h).
 #include <windows.h>
