@@ -31,6 +31,7 @@
 
 #include "logic/form_state.h"
 #include "logic/new_pile.h"
+#include "program_window.h"
 #include "uia_expected.h"
 
 namespace {
@@ -38,6 +39,13 @@ namespace {
 using zorvadin::uia::ExpectedControl;
 using zorvadin::uia::ExpectedWindow;
 using zorvadin::uia::Replay;
+
+using zorvadin::windows_stage::function;
+using zorvadin::windows_stage::narrow;
+using zorvadin::windows_stage::shownWindow;
+using zorvadin::windows_stage::step;
+using zorvadin::windows_stage::wide;
+using zorvadin::windows_stage::windowsPath;
 
 int failures = 0;
 
@@ -47,43 +55,12 @@ void fail(const std::string& what) {
   ++failures;
 }
 
-// Each step and when it ended, in milliseconds since the client began.
-void step(const std::string& what) {
-  static const ULONGLONG began = GetTickCount64();
-  std::printf("%6llu ms: %s\n", GetTickCount64() - began, what.c_str());
-  std::fflush(stdout);
-}
-
-std::wstring wide(std::string_view utf8) {
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
-}
-
-std::string narrow(std::wstring_view text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
-
 std::string flags(const std::vector<bool>& enabled) {
   std::string out;
   for (const bool on : enabled) {
     out += on ? '1' : '0';
   }
   return out;
-}
-
-// A function of a loaded DLL, as its own type (through the one function
-// type every other converts from without a warning).
-template <typename Function>
-Function function(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
 // UI Automation's flat client functions, from uiautomationcore.dll (mingw-w64
@@ -156,39 +133,35 @@ HUIANODE navigate(HUIANODE from, NavigateDirection to) {
   return node;
 }
 
-std::string text(HUIANODE node, PROPERTYID id) {
+// A property's value, read by `read` where UI Automation answers with a
+// value of type `type`, else `none`.
+template <typename T, typename Read>
+T property(HUIANODE node, PROPERTYID id, VARTYPE type, T none, Read read) {
   VARIANT value;
   VariantInit(&value);
-  std::string out = "(none)";
-  if (SUCCEEDED(uia.property(node, id, &value)) && value.vt == VT_BSTR) {
-    out = value.bstrVal == nullptr ? std::string()
-                                   : narrow({value.bstrVal, SysStringLen(value.bstrVal)});
+  T out = none;
+  if (SUCCEEDED(uia.property(node, id, &value)) && value.vt == type) {
+    out = read(value);
   }
   VariantClear(&value);
   return out;
 }
 
+std::string text(HUIANODE node, PROPERTYID id) {
+  return property(node, id, VT_BSTR, std::string("(none)"), [](const VARIANT& value) {
+    return value.bstrVal == nullptr ? std::string()
+                                    : narrow({value.bstrVal, SysStringLen(value.bstrVal)});
+  });
+}
+
 int integer(HUIANODE node, PROPERTYID id) {
-  VARIANT value;
-  VariantInit(&value);
-  int out = -1;
-  if (SUCCEEDED(uia.property(node, id, &value)) && value.vt == VT_I4) {
-    out = value.lVal;
-  }
-  VariantClear(&value);
-  return out;
+  return property(node, id, VT_I4, -1, [](const VARIANT& value) { return static_cast<int>(value.lVal); });
 }
 
 // -1 where UI Automation gives no answer.
 int boolean(HUIANODE node, PROPERTYID id) {
-  VARIANT value;
-  VariantInit(&value);
-  int out = -1;
-  if (SUCCEEDED(uia.property(node, id, &value)) && value.vt == VT_BOOL) {
-    out = value.boolVal != VARIANT_FALSE ? 1 : 0;
-  }
-  VariantClear(&value);
-  return out;
+  return property(node, id, VT_BOOL, -1,
+                  [](const VARIANT& value) { return value.boolVal != VARIANT_FALSE ? 1 : 0; });
 }
 
 struct Element {
@@ -461,43 +434,6 @@ std::vector<Notification> notifications(const std::string& tracePath) {
 }
 
 // ---- The program ----
-
-std::wstring windowsPath(std::string path) {
-  if (!path.empty() && path.front() == '/') {
-    path.insert(0, "Z:");
-  }
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return wide(path);
-}
-
-struct Search {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK visitWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process && IsWindowVisible(window) != 0 &&
-      GetWindow(window, GW_OWNER) == nullptr) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND shownWindow(DWORD process) {
-  for (int tries = 0; tries < 3000; ++tries) {
-    Search search{process, nullptr};
-    EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) {
-      return search.found;
-    }
-    Sleep(10);
-  }
-  return nullptr;
-}
 
 std::string decimalSeparator() {
   wchar_t separator[8] = {};

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "logic/form_state.h"
+#include "program_window.h"
 
 namespace {
 
@@ -29,70 +30,16 @@ constexpr int kWindowControlType = 50032;
 
 int failures = 0;
 
-// A function of a loaded DLL, as its own type (through the one function
-// type every other converts from without a warning).
-template <typename Function>
-Function function(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-// Each step and when it ended, in milliseconds since the check began.
-void step(const char* what) {
-  static const ULONGLONG began = GetTickCount64();
-  std::printf("%6llu ms: %s\n", GetTickCount64() - began, what);
-  std::fflush(stdout);
-}
+using zorvadin::windows_stage::function;
+using zorvadin::windows_stage::narrow;
+using zorvadin::windows_stage::shownWindow;
+using zorvadin::windows_stage::step;
+using zorvadin::windows_stage::wide;
+using zorvadin::windows_stage::windowsPath;
 
 void fail(const std::string& what) {
   std::printf("FAIL: %s\n", what.c_str());
   ++failures;
-}
-
-std::wstring wide(std::string_view utf8) {
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
-}
-
-std::string narrow(std::wstring_view text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
-
-struct Search {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK visitWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process && IsWindowVisible(window) != 0 &&
-      GetWindow(window, GW_OWNER) == nullptr) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The program's shown top-level window, waited for up to 30 seconds.
-HWND shownWindow(DWORD process) {
-  for (int tries = 0; tries < 3000; ++tries) {
-    Search search{process, nullptr};
-    EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) {
-      return search.found;
-    }
-    Sleep(10);
-  }
-  return nullptr;
 }
 
 void checkRoot(HWND window) {
@@ -146,19 +93,6 @@ void checkRoot(HWND window) {
   VariantClear(&type);
   step("its name, framework and control type");
   release(root);
-}
-
-// A Linux path of the build tree as Wine's drive Z: shows it.
-std::wstring windowsPath(std::string path) {
-  if (!path.empty() && path.front() == '/') {
-    path.insert(0, "Z:");
-  }
-  for (char& c : path) {
-    if (c == '/') {
-      c = '\\';
-    }
-  }
-  return wide(path);
 }
 
 }  // namespace
