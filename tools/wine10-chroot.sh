@@ -50,6 +50,8 @@ wine10_chroot_prepare() {
   key=$( {
     echo "$wine10_suite $wine10_variant $(dpkg --print-architecture)"
     printf '%s\n' "${wine10_packages[@]}"
+    # The steps below, which make it.
+    declare -f wine10_chroot_prepare
   } | sha256sum | cut -c 1-12)
   ZORVADIN_WINE10_ROOT="$cache/wine10-$wine10_suite-$key"
   export ZORVADIN_WINE10_ROOT
