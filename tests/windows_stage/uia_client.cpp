@@ -651,13 +651,32 @@ std::vector<std::string> pileByKeys(const Program& program) {
   }
   keyMovingFocus(VK_HOME, 1000);
   std::vector<std::string> rows{focusAt(focusCount() - 1).name};
-  while (rows.size() < static_cast<std::size_t>(zorvadin::kPileSize)) {
-    const std::optional<Focused> at = keyMovingFocus(VK_DOWN);
-    if (!at || at->type != UIA_ListItemControlTypeId) {
-      fail("Down on row " + std::to_string(rows.size()) + " of the pile moved no focus to a row");
+  // One event for each Down, each waited for before the next Down.
+  const std::size_t first = focusCount();
+  const std::size_t downs = static_cast<std::size_t>(zorvadin::kPileSize) - 1;
+  for (std::size_t down = 0; down < downs; ++down) {
+    key(VK_DOWN);
+    for (int waited = 0; waited < 5000 && focusCount() <= first + down; waited += 5) {
+      Sleep(5);
+    }
+    if (focusCount() <= first + down) {
+      fail("Down on row " + std::to_string(down) + " of the pile brought no focus-changed event");
       return {};
     }
-    rows.push_back(at->name);
+  }
+  settle();
+  if (focusCount() != first + downs) {
+    fail(std::to_string(downs) + " Downs in the pile brought " +
+         std::to_string(focusCount() - first) + " focus-changed events");
+    return {};
+  }
+  for (std::size_t down = 0; down < downs; ++down) {
+    const Focused at = focusAt(first + down);
+    if (at.type != UIA_ListItemControlTypeId) {
+      fail("Down on row " + std::to_string(down) + " of the pile moved the focus off its rows");
+      return {};
+    }
+    rows.push_back(at.name);
   }
   step("the pile read by keys: " + joined(rows));
   return rows;
