@@ -6,8 +6,9 @@
 //       control's name, control type, AutomationId, description, enabled
 //       and focusable state against the layout table, nothing more, nothing
 //       missing
-//   uia_client tab_order PROGRAM TRACE  where Tab moves the focus, by the
-//       focus-changed events, at start-up and while loading by hand
+//   uia_client tab_order PROGRAM TRACE  where Tab and Shift+Tab move the
+//       focus, by the focus-changed events, at start-up and while loading by
+//       hand
 //   uia_client presses PROGRAM TRACE    each of the six buttons pressed by
 //       key: the enabled states after it, and the notification the program
 //       raised, read from Wine's trace of UI Automation in the file TRACE,
@@ -244,17 +245,12 @@ struct Program {
     }
     return nullptr;
   }
-  std::string buttonId(int index) const {
+  // The AutomationId of button or list `index`.
+  std::string buttonId(int index) const { return idOf(&ExpectedControl::button, index); }
+  std::string listId(int index) const { return idOf(&ExpectedControl::list, index); }
+  std::string idOf(int ExpectedControl::*array, int index) const {
     for (const ExpectedControl& c : expected.controls) {
-      if (c.button == index) {
-        return c.automationId;
-      }
-    }
-    return {};
-  }
-  std::string listId(int index) const {
-    for (const ExpectedControl& c : expected.controls) {
-      if (c.list == index) {
+      if (c.*array == index) {
         return c.automationId;
       }
     }
@@ -314,13 +310,25 @@ Focused focusAt(std::size_t index) {
   return focusedElements.at(index);
 }
 
-void key(WORD virtualKey) {
-  INPUT input[2]{};
-  input[0].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = virtualKey;
-  input[1] = input[0];
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof(INPUT));
+// A key pressed and released, with Shift held for `shifted`.
+void key(WORD virtualKey, bool shifted = false) {
+  INPUT input[4]{};
+  UINT count = 0;
+  const auto add = [&](WORD which, DWORD flags) {
+    input[count].type = INPUT_KEYBOARD;
+    input[count].ki.wVk = which;
+    input[count].ki.dwFlags = flags;
+    ++count;
+  };
+  if (shifted) {
+    add(VK_SHIFT, 0);
+  }
+  add(virtualKey, 0);
+  add(virtualKey, KEYEVENTF_KEYUP);
+  if (shifted) {
+    add(VK_SHIFT, KEYEVENTF_KEYUP);
+  }
+  SendInput(count, input, sizeof(INPUT));
 }
 
 // Waits until no focus-changed event has come for 200 ms (at most 5 s):
@@ -338,9 +346,9 @@ void settle() {
 // Presses a key and waits up to `wait` ms for a focus-changed event, then
 // for the events to settle; the element the last event named, or none when
 // no event came.
-std::optional<Focused> keyMovingFocus(WORD virtualKey, int wait = 5000) {
+std::optional<Focused> keyMovingFocus(WORD virtualKey, int wait = 5000, bool shifted = false) {
   const std::size_t before = focusCount();
-  key(virtualKey);
+  key(virtualKey, shifted);
   for (int waited = 0; waited < wait && focusCount() == before; waited += 10) {
     Sleep(10);
   }
@@ -359,10 +367,10 @@ std::string controlOf(const Focused& focused) {
   return focused.automationId;
 }
 
-// Tab, and the control the focus-changed event names; empty when no event
-// came.
-std::string tab() {
-  const std::optional<Focused> at = keyMovingFocus(VK_TAB);
+// Tab (Shift+Tab for `back`), and the control the focus-changed event
+// names; empty when no event came.
+std::string tab(bool back = false) {
+  const std::optional<Focused> at = keyMovingFocus(VK_TAB, 5000, back);
   return at ? controlOf(*at) : std::string();
 }
 
@@ -448,8 +456,9 @@ void checkTree(const Program& program, const Replay& replay) {
   if (root.name != program.expected.name) {
     fail("the window is called \"" + root.name + "\", not \"" + program.expected.name + "\"");
   }
-  if (root.type != UIA_WindowControlTypeId) {
-    fail("the window's control type is " + std::to_string(root.type));
+  if (root.type != UIA_WindowControlTypeId || root.automationId != program.expected.automationId) {
+    fail("the window is " + describe(root) + ", not a window with the id \"" +
+         program.expected.automationId + "\"");
   }
   const std::vector<bool> enabled = replay.enabled();
   std::vector<std::string> seen;
@@ -524,10 +533,14 @@ std::vector<std::string> focusOrder(const Program& program, const std::vector<bo
   return ids;
 }
 
-// The controls Tab visits from control `from`, round to it again.
+// The controls Tab (Shift+Tab for `back`) visits from control `from`, round
+// to it again.
 std::vector<std::string> expectedTabs(const Program& program, const std::vector<bool>& enabled,
-                                      const std::string& from) {
-  const std::vector<std::string> order = focusOrder(program, enabled);
+                                      const std::string& from, bool back = false) {
+  std::vector<std::string> order = focusOrder(program, enabled);
+  if (back) {
+    std::reverse(order.begin(), order.end());
+  }
   const auto at = std::find(order.begin(), order.end(), from);
   const std::size_t start = at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin());
   std::vector<std::string> ids;
@@ -538,16 +551,17 @@ std::vector<std::string> expectedTabs(const Program& program, const std::vector<
 }
 
 void checkTabRound(const Program& program, const std::vector<bool>& enabled,
-                   const std::string& from, const std::string& when) {
-  const std::vector<std::string> expected = expectedTabs(program, enabled, from);
+                   const std::string& from, const std::string& when, bool back = false) {
+  const std::vector<std::string> expected = expectedTabs(program, enabled, from, back);
   std::vector<std::string> visited;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    visited.push_back(tab());
+    visited.push_back(tab(back));
   }
+  const std::string keys = back ? "Shift+Tab " : "Tab ";
   if (visited != expected) {
-    fail("Tab " + when + " visits " + joined(visited) + ", not " + joined(expected));
+    fail(keys + when + " visits " + joined(visited) + ", not " + joined(expected));
   }
-  step("a round of Tab " + when + ": " + joined(visited));
+  step("a round of " + keys + when + ": " + joined(visited));
 }
 
 // The buttons' enabled states as UI Automation shows them, waited for until
@@ -750,8 +764,9 @@ int main(int argc, char* argv[]) {
         SetForegroundWindow(program.window);
         Sleep(300);
         if (mode == "tab_order") {
-          checkTabRound(program, replay.enabled(), focusOrder(program, replay.enabled()).front(),
-                        "at start-up");
+          const std::string first = focusOrder(program, replay.enabled()).front();
+          checkTabRound(program, replay.enabled(), first, "at start-up");
+          checkTabRound(program, replay.enabled(), first, "at start-up", true);
           readPile(program, replay);
           press(program, replay, zorvadin::kStartManual, tracePath);
           // The pressed button is disabled by its press: the focus moves on
@@ -767,6 +782,7 @@ int main(int argc, char* argv[]) {
                  " the focus is on " + at + ", not " + next);
           }
           checkTabRound(program, replay.enabled(), next, "while loading by hand");
+          checkTabRound(program, replay.enabled(), next, "while loading by hand", true);
         } else {
           readPile(program, replay);
           press(program, replay, zorvadin::kNewPile, tracePath);
