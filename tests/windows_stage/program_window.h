@@ -83,4 +83,42 @@ inline HWND shownWindow(DWORD process) {
   return nullptr;
 }
 
+// Starts the program at the Linux path `path`; false, with the reason
+// printed, when it does not start.
+inline bool startProgram(const char* path, PROCESS_INFORMATION& started) {
+  std::wstring command = L"\"" + windowsPath(path) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  started = {};
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &started) == 0) {
+    std::printf("FAIL: the program does not start (%lu): %s\n", GetLastError(), path);
+    return false;
+  }
+  step("program started");
+  return true;
+}
+
+// Waits up to 20 s for the program to end (after WM_CLOSE): what went
+// wrong, or an empty text when it ended with status 0.
+inline std::string programEnded(const PROCESS_INFORMATION& started) {
+  const DWORD ended = WaitForSingleObject(started.hProcess, 20000);
+  step("program ended after WM_CLOSE");
+  std::string wrong;
+  if (ended != WAIT_OBJECT_0) {
+    wrong = "the program did not end within 20 s of WM_CLOSE";
+    TerminateProcess(started.hProcess, 1);
+    WaitForSingleObject(started.hProcess, 5000);
+  } else {
+    DWORD status = 1;
+    GetExitCodeProcess(started.hProcess, &status);
+    if (status != 0) {
+      wrong = "the program ended with status " + std::to_string(status);
+    }
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return wrong;
+}
+
 }  // namespace zorvadin::windows_stage

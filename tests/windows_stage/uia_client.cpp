@@ -41,10 +41,11 @@ using zorvadin::uia::Replay;
 
 using zorvadin::windows_stage::function;
 using zorvadin::windows_stage::narrow;
+using zorvadin::windows_stage::programEnded;
 using zorvadin::windows_stage::shownWindow;
+using zorvadin::windows_stage::startProgram;
 using zorvadin::windows_stage::step;
 using zorvadin::windows_stage::wide;
-using zorvadin::windows_stage::windowsPath;
 
 int failures = 0;
 
@@ -723,16 +724,10 @@ int main(int argc, char* argv[]) {
     std::printf("FAIL: uiautomationcore.dll lacks the flat client functions\n");
     return 1;
   }
-  std::wstring command = L"\"" + windowsPath(argv[2]) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &started) == 0) {
-    std::printf("FAIL: the program does not start (%lu): %s\n", GetLastError(), argv[2]);
+  if (!startProgram(argv[2], started)) {
     return 1;
   }
-  step("program started");
   Program program;
   program.window = shownWindow(started.dwProcessId);
   if (program.window == nullptr) {
@@ -803,21 +798,10 @@ int main(int argc, char* argv[]) {
     // questions above.
     PostMessageW(program.window, WM_CLOSE, 0, 0);
   }
-  const DWORD ended = WaitForSingleObject(started.hProcess, 20000);
-  step("program ended after WM_CLOSE");
-  if (ended != WAIT_OBJECT_0) {
-    fail("the program did not end within 20 s of WM_CLOSE");
-    TerminateProcess(started.hProcess, 1);
-    WaitForSingleObject(started.hProcess, 5000);
-  } else {
-    DWORD status = 1;
-    GetExitCodeProcess(started.hProcess, &status);
-    if (status != 0) {
-      fail("the program ended with status " + std::to_string(status));
-    }
+  const std::string ended = programEnded(started);
+  if (!ended.empty()) {
+    fail(ended);
   }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
   CoUninitialize();
   if (failures != 0) {
     return 1;
