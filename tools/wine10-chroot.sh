@@ -71,6 +71,8 @@ wine10_chroot_prepare() {
   local start=$SECONDS work
   mkdir -p "$cache"
   work=$(mktemp -d "$cache/.wine10-build.XXXXXX")
+  # Whatever happens, a half-made root never stays in the cache.
+  trap 'wine10_as_root rm -rf --one-file-system "$work"' EXIT
   echo "Making Debian $wine10_suite's Wine (once; kept in $ZORVADIN_WINE10_ROOT)"
   # debootstrap and apt mount what they need inside a namespace of their
   # own, which ends with them.
@@ -85,20 +87,23 @@ wine10_chroot_prepare() {
       ' make "$work/root" "$mirror" "$wine10_suite" "$wine10_variant" "${wine10_packages[@]}"; then
     tail -n 5 "$work"/root.*.log >&2 2>/dev/null || true
     wine10_as_root rm -rf --one-file-system "$work"
+    trap - EXIT
     echo "tools/windows.sh: making Debian $wine10_suite's Wine failed (no network, or the mirror lacks $wine10_suite); nothing was cached" >&2
     return 1
   fi
   # One rename on the same file system: the cache has the whole root or none.
   mv "$work/root" "$ZORVADIN_WINE10_ROOT"
   wine10_as_root rm -rf --one-file-system "$work"
+  trap - EXIT
   echo "Debian $wine10_suite's Wine made in $((SECONDS - start)) s"
 }
 
 wine10_chroot_run() {
   local root=$1 build=$2 display=$3
   shift 3
+  # WINEDEBUG as an argument: sudo would not pass it on.
   wine10_as_root unshare --mount --propagation private bash -euc '
-      root=$1 build=$2 display=$3; shift 3
+      root=$1 build=$2 display=$3 debug=$4; shift 4
       mount -t proc proc "$root/proc"
       mount --rbind /dev "$root/dev"
       mount -t tmpfs tmpfs "$root/tmp"
@@ -107,6 +112,6 @@ wine10_chroot_run() {
       mount --bind "$build" "$root/mnt"
       exec chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$display" \
         WINEPREFIX=/mnt/wine10 WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" \
-        WINEDEBUG="${WINEDEBUG:--all}" "$@"
-    ' run "$root" "$build" "$display" "$@"
+        WINEDEBUG="$debug" "$@"
+    ' run "$root" "$build" "$display" "${WINEDEBUG:--all}" "$@"
 }
