@@ -145,6 +145,10 @@ else
   echo "Qt $qt_version for Windows built in $((SECONDS - start)) s"
 fi
 
+# Debian 13's Wine, for the UI Automation checks alone (tools/wine10-chroot.sh).
+source tools/wine10-chroot.sh
+wine10_chroot_prepare "$cache" || fail "Debian 13's Wine for the UI Automation checks could not be made"
+
 # The tests run under Wine: a private display and a private Wine prefix in
 # the build folder, with one wineserver kept for the whole stage.
 source tools/wine-session.sh

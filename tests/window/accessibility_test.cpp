@@ -147,10 +147,14 @@ class AccessibilityTest : public QObject {
   // The window's notification for a screen reader, which carries what the
   // last press made.
   // The accessibility events an announcer sent, each as its type and, for a
-  // value change, the value.
+  // value change, the value; and the object each was sent on.
   static QStringList& recorded() {
     static QStringList events;
     return events;
+  }
+  static QList<const QObject*>& recordedObjects() {
+    static QList<const QObject*> objects;
+    return objects;
   }
   static void record(QAccessibleEvent* event) {
     QString said = QString::number(int(event->type()));
@@ -158,6 +162,7 @@ class AccessibilityTest : public QObject {
       said += u' ' + static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
     }
     recorded().append(said);
+    recordedObjects().append(event->object());
   }
 
   QAccessibleInterface* notification() const {
@@ -375,7 +380,8 @@ class AccessibilityTest : public QObject {
   // The announcement leaves as the events each platform's bridge passes on
   // to its screen readers: a showing notification for AT-SPI (Orca), and on
   // Windows also a value change carrying the text, which UI Automation
-  // raises as a notification (Narrator, NVDA).  Nothing for an empty text.
+  // raises as a notification (Narrator, NVDA), both on the notification.
+  // Nothing for an empty text.
   void announcementEventsFitThePlatform_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QStringList>("events");
@@ -390,10 +396,14 @@ class AccessibilityTest : public QObject {
     QWidget window;
     auto* announcer = new zorvadin::Announcer(window, platform, &AccessibilityTest::record);
     recorded().clear();
+    recordedObjects().clear();
     announcer->say(QString());
     QCOMPARE(recorded(), QStringList());
     announcer->say(QStringLiteral("Кариера: 10"));
     QCOMPARE(recorded(), events);
+    // Each on the notification itself: a screen reader reads the text from
+    // the object an event names, and the window's name is its caption.
+    QCOMPARE(recordedObjects(), QList<const QObject*>(events.size(), announcer));
   }
 
   void listsAreLabelled_data() {

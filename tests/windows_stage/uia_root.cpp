@@ -1,10 +1,9 @@
 // The window as Windows' UI Automation shows it to a screen reader: started
 // by this check, its root element is found from its window handle and
 // answers with the window's caption as its name, the Window control type and
-// the framework "Qt".  Only the root: walking down to the controls hangs
-// Wine's UI Automation (and the program with it), so the controls are
-// checked on Debian through the accessibility bus, where the same layout
-// table gives them their names, roles and descriptions.
+// the framework "Qt".  Only the root: under Debian 12's Wine, walking down
+// to the controls hangs UI Automation (and the program with it), so the
+// controls are checked under Debian 13's Wine (uia_client.cpp).
 //   uia_root PROGRAM
 // VARIANT and BSTR come with windows.h (through ole2.h).
 #include <windows.h>
@@ -14,6 +13,7 @@
 #include <string_view>
 
 #include "logic/form_state.h"
+#include "program_window.h"
 
 namespace {
 
@@ -30,70 +30,17 @@ constexpr int kWindowControlType = 50032;
 
 int failures = 0;
 
-// A function of a loaded DLL, as its own type (through the one function
-// type every other converts from without a warning).
-template <typename Function>
-Function function(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-// Each step and when it ended, in milliseconds since the check began.
-void step(const char* what) {
-  static const ULONGLONG began = GetTickCount64();
-  std::printf("%6llu ms: %s\n", GetTickCount64() - began, what);
-  std::fflush(stdout);
-}
+using zorvadin::windows_stage::function;
+using zorvadin::windows_stage::narrow;
+using zorvadin::windows_stage::programEnded;
+using zorvadin::windows_stage::shownWindow;
+using zorvadin::windows_stage::startProgram;
+using zorvadin::windows_stage::step;
+using zorvadin::windows_stage::wide;
 
 void fail(const std::string& what) {
   std::printf("FAIL: %s\n", what.c_str());
   ++failures;
-}
-
-std::wstring wide(std::string_view utf8) {
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
-}
-
-std::string narrow(std::wstring_view text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
-
-struct Search {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK visitWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == search->process && IsWindowVisible(window) != 0 &&
-      GetWindow(window, GW_OWNER) == nullptr) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The program's shown top-level window, waited for up to 30 seconds.
-HWND shownWindow(DWORD process) {
-  for (int tries = 0; tries < 3000; ++tries) {
-    Search search{process, nullptr};
-    EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) {
-      return search.found;
-    }
-    Sleep(10);
-  }
-  return nullptr;
 }
 
 void checkRoot(HWND window) {
@@ -149,19 +96,6 @@ void checkRoot(HWND window) {
   release(root);
 }
 
-// A Linux path of the build tree as Wine's drive Z: shows it.
-std::wstring windowsPath(std::string path) {
-  if (!path.empty() && path.front() == '/') {
-    path.insert(0, "Z:");
-  }
-  for (char& c : path) {
-    if (c == '/') {
-      c = '\\';
-    }
-  }
-  return wide(path);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -170,16 +104,10 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  std::wstring command = L"\"" + windowsPath(argv[1]) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &started) == 0) {
-    std::printf("FAIL: the program does not start (%lu): %s\n", GetLastError(), argv[1]);
+  if (!startProgram(argv[1], started)) {
     return 1;
   }
-  step("program started");
   HWND window = shownWindow(started.dwProcessId);
   step("window shown");
   if (window == nullptr) {
@@ -190,21 +118,10 @@ int main(int argc, char* argv[]) {
     // questions above.
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
-  const DWORD ended = WaitForSingleObject(started.hProcess, 20000);
-  step("program ended after WM_CLOSE");
-  if (ended != WAIT_OBJECT_0) {
-    fail("the program did not end within 20 s of WM_CLOSE");
-    TerminateProcess(started.hProcess, 1);
-    WaitForSingleObject(started.hProcess, 5000);
-  } else {
-    DWORD status = 1;
-    GetExitCodeProcess(started.hProcess, &status);
-    if (status != 0) {
-      fail("the program ended with status " + std::to_string(status));
-    }
+  const std::string ended = programEnded(started);
+  if (!ended.empty()) {
+    fail(ended);
   }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
   CoUninitialize();
   if (failures != 0) {
     return 1;
