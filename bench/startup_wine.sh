@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Start-up of the Windows program against its three floors under Wine, on a
+# Start-up of the Windows program against its four floors under Wine, on a
 # private X server, as bench/startup.sh measures the Linux program: the
 # empty window, the text floor, the program's window as plain Qt draws it and
-# the program, in turn, RUNS times each (default 15), with the medians, their
+# as a straightforward first version builds it, and the program, in turn, RUNS times each (default 15), with the medians, their
 # ratios to every floor and the paired ratios and differences with their
 # quartiles.  Time runs from exec of Wine until the program's window is
 # mapped; memory is the peak resident set of the Wine process, read
@@ -29,6 +29,7 @@ probe="${4:-build/default}/bench/zorvadin_startup_probe"
 programs=(empty="$build/bench/zorvadin_empty_window.exe"
   text="$build/bench/zorvadin_text_window.exe"
   plain="$build/bench/zorvadin_plain_window.exe"
+  straight="$build/bench/zorvadin_straightforward_window.exe"
   zorvadin="$build/app/zorvadin.exe")
 for f in "$probe" "${programs[@]#*=}"; do
   [[ -x "$f" || "$f" == *.exe && -f "$f" ]] || { echo "missing $f" >&2; exit 1; }
@@ -76,4 +77,4 @@ for p in "${programs[@]}" "${extra[@]}"; do
     args+=("$p")
   fi
 done
-"$probe" "$runs" "$settle" 3 "${args[@]}" 2>/dev/null
+"$probe" "$runs" "$settle" 4 "${args[@]}" 2>/dev/null
