@@ -16,14 +16,17 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "fixed_random.h"
 #include "logic/form_state.h"
 #include "window/announcements.h"
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "window/window_icon.h"
 
 using zorvadin::MainWindow;
 namespace layout = zorvadin::layout;
@@ -722,6 +725,40 @@ class AccessibilityTest : public QObject {
     QCOMPARE(
         drawn,
         icon.pixmap(QSize(pixels, pixels), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+  }
+
+  // Where the icon's large drawings were decoded on another thread before the
+  // window is shown, the window has every size from the moment it is shown,
+  // before its first frame; where that work was dropped unrun, the large
+  // sizes come after the first frame, as without it.  Either way each size is
+  // its own file's drawing.
+  void iconSizesWhenShown_data() {
+    QTest::addColumn<bool>("ran");
+    QTest::addColumn<QList<QSize>>("whenShown");
+    const QList<QSize> every{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    QTest::newRow("decoded on another thread") << true << every;
+    QTest::newRow("dropped unrun") << false << QList<QSize>{{32, 32}};
+  }
+  void iconSizesWhenShown() {
+    QFETCH(bool, ran);
+    QFETCH(QList<QSize>, whenShown);
+    std::function<void()> preparation = zorvadin::hamburgerIconPreparation();
+    if (ran) {
+      std::thread(preparation).join();
+    }
+    preparation = nullptr;  // unrun, the work is dropped here
+    window_->open();
+    QCOMPARE(window_->windowIcon().availableSizes(), whenShown);
+    QTRY_COMPARE(window_->windowIcon().availableSizes().size(), 5);
+    zorvadin::dropPreparedHamburgerIcon();
+    const QIcon icon = window_->windowIcon();
+    for (const QSize size : icon.availableSizes()) {
+      const QString file =
+          size.width() == 32
+              ? QStringLiteral(":/zorvadin/hamburger.png")
+              : QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(size.width());
+      QCOMPARE(icon.pixmap(size, 1.0).toImage(), QPixmap::fromImage(QImage(file)).toImage());
+    }
   }
 };
 
