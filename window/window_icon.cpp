@@ -2,11 +2,17 @@
 // decoded beside it on another thread, or after it.
 #include "window/window_icon.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <array>
 #include <future>
@@ -42,12 +48,92 @@ QIcon smallHamburgerIcon() {
   return QIcon(QPixmap::fromImage(hamburgerDrawing(QStringLiteral(":/zorvadin/hamburger.png"))));
 }
 
-QIcon hamburgerIcon(LargeDrawings large) {
-  QIcon icon = smallHamburgerIcon();
-  for (QImage& drawing : large) {
-    icon.addPixmap(QPixmap::fromImage(std::move(drawing)));
+QImage hamburgerDrawingOfSide(int side) {
+  return side == 32 ? hamburgerDrawing(QStringLiteral(":/zorvadin/hamburger.png"))
+                    : largeHamburgerDrawing(side);
+}
+
+// The hamburger at every size, chosen and scaled as Qt's own icon of the five
+// drawings would (the smallest drawing at least as large as asked, else the
+// largest, scaled down smoothly to fit), but holding each drawing only until
+// it is first asked for.  The platform asks for each size once, as the icon
+// is given to the window, and keeps what it made of them; an icon holding on
+// to all five would keep 350 KiB the window never shows again.  A size asked
+// for again is decoded again.
+class HamburgerIconEngine final : public QIconEngine {
+ public:
+  explicit HamburgerIconEngine(LargeDrawings large) {
+    held_.front() = QPixmap::fromImage(hamburgerDrawingOfSide(kSides.front()));
+    for (std::size_t i = 0; i < large.size(); ++i) {
+      held_.at(i + 1) = QPixmap::fromImage(std::move(large.at(i)));
+    }
   }
-  return icon;
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/) override {
+    const std::size_t chosen = bestFor(size);
+    QPixmap drawing = std::exchange(held_.at(chosen), QPixmap());
+    if (drawing.isNull()) {
+      drawing = QPixmap::fromImage(hamburgerDrawingOfSide(kSides.at(chosen)));
+    }
+    const QSize fitted = fittedSize(drawing.size(), size);
+    if (drawing.size() != fitted) {
+      drawing = drawing.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (mode != QIcon::Normal) {
+      QStyleOption option;
+      option.palette = QGuiApplication::palette();
+      drawing = QApplication::style()->generatedIconPixmap(mode, drawing, &option);
+    }
+    return drawing;
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    const int side = kSides.at(bestFor(size));
+    return fittedSize(QSize(side, side), size);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    QList<QSize> sizes;
+    if (mode == QIcon::Normal && state == QIcon::Off) {
+      for (const int side : kSides) {
+        sizes.append(QSize(side, side));
+      }
+    }
+    return sizes;
+  }
+
+  [[nodiscard]] QIconEngine* clone() const override { return new HamburgerIconEngine(*this); }
+
+ private:
+  static constexpr std::array<int, 5> kSides{32, 48, 64, 128, 256};
+
+  // As Qt's icon compares its drawings: by area.
+  static std::size_t bestFor(const QSize& size) {
+    const qint64 asked = qint64{size.width()} * size.height();
+    for (std::size_t i = 0; i < kSides.size(); ++i) {
+      if (qint64{kSides.at(i)} * kSides.at(i) >= asked) {
+        return i;
+      }
+    }
+    return kSides.size() - 1;
+  }
+
+  static QSize fittedSize(QSize drawing, const QSize& asked) {
+    if (drawing.width() > asked.width() || drawing.height() > asked.height()) {
+      drawing.scale(asked, Qt::KeepAspectRatio);
+    }
+    return drawing;
+  }
+
+  std::array<QPixmap, kSides.size()> held_;
+};
+
+QIcon hamburgerIcon(LargeDrawings large) {
+  return QIcon(new HamburgerIconEngine(std::move(large)));
 }
 
 LargeDrawings decodeLargeDrawings() {
@@ -84,9 +170,9 @@ std::optional<LargeDrawings> takePreparedDrawings() {
 // starts with the small icon, and this filter gives it every size: as it is
 // shown, where the large drawings were decoded on another thread meanwhile,
 // else once its first frame has been painted.  Given before the first frame,
-// the large sizes cost 0.65 MiB less of the peak memory than after it (the
-// memory the platform's conversions take and give back is reused by what
-// follows); decoded on the GUI thread then, they would cost 4 ms.
+// the large sizes cost less of the peak memory than after it (the memory the
+// platform's conversions take and give back is reused by what follows);
+// decoded on the GUI thread then, they would cost 4 ms.
 class FullIcon final : public QObject {
  public:
   explicit FullIcon(QWidget* window) : QObject(window), window_(window) {
