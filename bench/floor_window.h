@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QWidget>
 
-// As many characters as the program's own caption.
-inline void showFloorWindow(QWidget& window,
-                            const QString& title = QStringLiteral("https://emptywindow.test  Празнина")) {
+// The title by default has as many characters as the program's own caption.
+inline void showFloorWindow(
+    QWidget& window, const QString& title = QStringLiteral("https://emptywindow.test  Празнина")) {
   window.setWindowTitle(title);
   window.setFixedSize(615, 464);
   QPalette palette = window.palette();
