@@ -15,6 +15,9 @@ namespace zorvadin {
 // and the application's font) and the icon's large drawings, and decoding
 // the two photographs.
 //
+// Where the C library is glibc, it also keeps the heaps from growing by more
+// than they are asked to.
+//
 // Create one before the application object and call applicationReady() once
 // the application object exists, before the window is made; the window
 // takes the photographs from it, and the font database is shared.  A window
