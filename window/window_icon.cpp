@@ -24,7 +24,8 @@ namespace zorvadin {
 
 namespace {
 
-constexpr std::array<int, 4> kLargeSizes{48, 64, 128, 256};
+// The sides of the hamburger's drawings, the 32-pixel one first.
+constexpr std::array<int, 5> kSides{32, 48, 64, 128, 256};
 
 // One of the hamburger's PNG drawings.  Told the format, the reader goes
 // straight to Qt's own PNG decoder; asked to find it out, it would load every
@@ -36,21 +37,19 @@ QImage hamburgerDrawing(const QString& file) {
   return reader.read();
 }
 
-QImage largeHamburgerDrawing(int size) {
-  return hamburgerDrawing(QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(size));
+QImage hamburgerDrawingOfSide(int side) {
+  return side == kSides.front()
+             ? hamburgerDrawing(QStringLiteral(":/zorvadin/hamburger.png"))
+             : hamburgerDrawing(QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(side));
 }
 
-using LargeDrawings = std::array<QImage, kLargeSizes.size()>;
+// The drawings larger than the 32-pixel one, in the order of kSides.
+using LargeDrawings = std::array<QImage, kSides.size() - 1>;
 
 // The 32-pixel hamburger alone: one small picture to decode before the
 // first frame.
 QIcon smallHamburgerIcon() {
-  return QIcon(QPixmap::fromImage(hamburgerDrawing(QStringLiteral(":/zorvadin/hamburger.png"))));
-}
-
-QImage hamburgerDrawingOfSide(int side) {
-  return side == 32 ? hamburgerDrawing(QStringLiteral(":/zorvadin/hamburger.png"))
-                    : largeHamburgerDrawing(side);
+  return QIcon(QPixmap::fromImage(hamburgerDrawingOfSide(kSides.front())));
 }
 
 // The hamburger at every size, chosen and scaled as Qt's own icon of the five
@@ -109,8 +108,6 @@ class HamburgerIconEngine final : public QIconEngine {
   [[nodiscard]] QIconEngine* clone() const override { return new HamburgerIconEngine(*this); }
 
  private:
-  static constexpr std::array<int, 5> kSides{32, 48, 64, 128, 256};
-
   // As Qt's icon compares its drawings: by area.
   static std::size_t bestFor(const QSize& size) {
     const qint64 asked = qint64{size.width()} * size.height();
@@ -138,8 +135,8 @@ QIcon hamburgerIcon(LargeDrawings large) {
 
 LargeDrawings decodeLargeDrawings() {
   LargeDrawings large;
-  for (std::size_t i = 0; i < kLargeSizes.size(); ++i) {
-    large.at(i) = largeHamburgerDrawing(kLargeSizes.at(i));
+  for (std::size_t i = 0; i < large.size(); ++i) {
+    large.at(i) = hamburgerDrawingOfSide(kSides.at(i + 1));
   }
   return large;
 }
