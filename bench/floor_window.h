@@ -1,5 +1,6 @@
 // The floors for start-up share one window: of the program's size and
-// colour, with a title of the same length, shown centred.
+// colour, with a title of the same length (or the program's own), shown
+// centred.
 #pragma once
 
 #include <QApplication>
@@ -7,9 +8,10 @@
 #include <QScreen>
 #include <QWidget>
 
-inline void showFloorWindow(QWidget& window) {
-  // As many characters as the program's own caption.
-  window.setWindowTitle(QStringLiteral("https://emptywindow.test  Празнина"));
+// The title by default has as many characters as the program's own caption.
+inline void showFloorWindow(
+    QWidget& window, const QString& title = QStringLiteral("https://emptywindow.test  Празнина")) {
+  window.setWindowTitle(title);
   window.setFixedSize(615, 464);
   QPalette palette = window.palette();
   palette.setColor(QPalette::Window, QColor(192, 192, 255));

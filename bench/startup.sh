@@ -1,11 +1,13 @@
 #!/bin/sh
-# Start-up of zorvadin against three floors, on a private X server: an empty
-# Qt window, the same window with one line of text in the window's font, and
-# the program's window as plain Qt draws it (bench/plain_window.cpp).
+# Start-up of zorvadin against four floors, on a private X server: an empty
+# Qt window, the same window with one line of text in the window's font, the
+# program's window as plain Qt draws it (bench/plain_window.cpp), and as a
+# straightforward first version of it would be built
+# (bench/straightforward_window.cpp).
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS] [SETTLE_MS]
 #
-# Starts Xvfb on a free display, runs the three floors and the program in
+# Starts Xvfb on a free display, runs the four floors and the program in
 # turn RUNS times each (default 15) and prints, for each, the
 # median time from exec until the window is mapped and the median peak
 # resident memory, read SETTLE_MS (default 300) after the mapping so that the
@@ -19,8 +21,9 @@ probe="$build/bench/zorvadin_startup_probe"
 empty="$build/bench/zorvadin_empty_window"
 text="$build/bench/zorvadin_text_window"
 plain="$build/bench/zorvadin_plain_window"
+straight="$build/bench/zorvadin_straightforward_window"
 program="$build/app/zorvadin"
-for f in "$probe" "$empty" "$text" "$plain" "$program"; do
+for f in "$probe" "$empty" "$text" "$plain" "$straight" "$program"; do
   [ -x "$f" ] || { echo "missing $f: build with BUILD_TESTING=ON first" >&2; exit 1; }
 done
 
@@ -51,6 +54,6 @@ fi
 # Variants of the program to compare may follow as NAME=PROGRAM in
 # $STARTUP_EXTRA.
 # shellcheck disable=SC2086
-DISPLAY=":$display" $bus "$probe" "$runs" "$settle" 3 empty="$empty" text="$text" plain="$plain" \
-  zorvadin="$program" \
+DISPLAY=":$display" $bus "$probe" "$runs" "$settle" 4 empty="$empty" text="$text" plain="$plain" \
+  straight="$straight" zorvadin="$program" \
   ${STARTUP_EXTRA:-} 2>/dev/null

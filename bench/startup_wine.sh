@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Start-up of the Windows program against its three floors under Wine, on a
+# Start-up of the Windows program against its four floors under Wine, on a
 # private X server, as bench/startup.sh measures the Linux program: the
 # empty window, the text floor, the program's window as plain Qt draws it and
-# the program, in turn, RUNS times each (default 15), with the medians, their
-# ratios to every floor and the paired ratios and differences with their
-# quartiles.  Time runs from exec of Wine until the program's window is
-# mapped; memory is the peak resident set of the Wine process, read
-# SETTLE_MS (default 1000) after the mapping.
+# as a straightforward first version builds it, and the program, in turn,
+# RUNS times each (default 15), with the medians, their ratios to every floor
+# and the paired ratios and differences with their quartiles.  Time runs
+# from exec of Wine until the program's window is mapped; memory is the peak
+# resident set of the Wine process, read SETTLE_MS (default 1000) after the
+# mapping.
 #
 #   bench/startup_wine.sh [WINDOWS_BUILD] [RUNS] [SETTLE_MS] [LINUX_BUILD]
 #
 # WINDOWS_BUILD (default build/windows-cross, from tools/windows.sh) holds
-# the program and the floors; LINUX_BUILD (default build/default, built with
+# the program and the floors (and, beside them, the Qt translation the
+# fourth floor reads); LINUX_BUILD (default build/default, built with
 # BUILD_TESTING=ON) holds the probe, bench/zorvadin_startup_probe.  Variants
 # follow as NAME=PROGRAM.EXE in $STARTUP_EXTRA, run under Wine; a NAME=PROGRAM
 # that is no .exe is run as it is: a script that ends by exec'ing Wine with
@@ -29,6 +31,7 @@ probe="${4:-build/default}/bench/zorvadin_startup_probe"
 programs=(empty="$build/bench/zorvadin_empty_window.exe"
   text="$build/bench/zorvadin_text_window.exe"
   plain="$build/bench/zorvadin_plain_window.exe"
+  straight="$build/bench/zorvadin_straightforward_window.exe"
   zorvadin="$build/app/zorvadin.exe")
 for f in "$probe" "${programs[@]#*=}"; do
   [[ -x "$f" || "$f" == *.exe && -f "$f" ]] || { echo "missing $f" >&2; exit 1; }
@@ -76,4 +79,4 @@ for p in "${programs[@]}" "${extra[@]}"; do
     args+=("$p")
   fi
 done
-"$probe" "$runs" "$settle" 3 "${args[@]}" 2>/dev/null
+"$probe" "$runs" "$settle" 4 "${args[@]}" 2>/dev/null

@@ -1,5 +1,6 @@
-// The start-up work beside the GUI thread: fontconfig, Qt's font database
-// and the photographs, each ready before the window needs it.
+// The start-up work beside the GUI thread: fontconfig, Qt's font database,
+// the photographs and the icon's large drawings, each ready before the window
+// needs it.
 #include "window/startup_preparation.h"
 
 #include <QCoreApplication>
@@ -10,14 +11,25 @@
 #if defined(ZORVADIN_FONTCONFIG_WARMUP)
 #include <fontconfig/fontconfig.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "window/layout.h"
 #include "window/photo_box.h"
 #include "window/resources.h"
+#include "window/window_icon.h"
 
 namespace zorvadin {
 
 StartupPreparation::StartupPreparation() {
+#if defined(__GLIBC__)
+  // glibc grows a heap by 128 KiB more than asked for each time it must
+  // grow; at start-up, with a heap for each of the threads here, that
+  // padding is 0.2 MiB of the peak memory, and growing by what is asked for
+  // costs no measurable time.
+  mallopt(M_TOP_PAD, 0);
+#endif
 #if defined(ZORVADIN_FONTCONFIG_WARMUP)
   // Reading fontconfig's configuration and font caches is the largest single
   // piece of the first frame.  It runs on another core while Qt connects to
@@ -29,6 +41,7 @@ StartupPreparation::StartupPreparation() {
     applicationMade_.wait();
     if (applicationReady_) {
       warmFonts();
+      prepareIcon_();
     }
   });
 #endif
@@ -42,13 +55,17 @@ StartupPreparation::~StartupPreparation() {
 void StartupPreparation::applicationReady() {
   registerWindowResources();
   preparePhotographs();
+  prepareIcon_ = hamburgerIconPreparation();
   applicationReady_ = true;
 #if defined(ZORVADIN_FONTCONFIG_WARMUP)
   applicationMade_.count_down();
   // Qt's first font would read fontconfig's configuration a second time.
   fontconfigRead_.wait();
 #else
-  fonts_ = std::thread(&StartupPreparation::warmFonts);
+  fonts_ = std::thread([this] {
+    warmFonts();
+    prepareIcon_();
+  });
 #endif
   // The font thread uses Qt's font database, which lives as long as the
   // application object: it is waited for as soon as the event loop ends.
@@ -63,6 +80,7 @@ void StartupPreparation::finish() {
     fonts_.join();
   }
   dropPreparedPhotographs();
+  dropPreparedHamburgerIcon();
 }
 
 void StartupPreparation::warmFonts() {

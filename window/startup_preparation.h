@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -11,7 +12,11 @@ namespace zorvadin {
 // the GUI thread goes on: reading fontconfig's configuration and caches
 // (where fontconfig is Qt's font source) while Qt connects to the display,
 // then Qt's font database (the font list and the fallbacks of the window's
-// and the application's font), and decoding the two photographs.
+// and the application's font) and the icon's large drawings, and decoding
+// the two photographs.
+//
+// Where the C library is glibc, it also keeps the heaps from growing by more
+// than they are asked to.
 //
 // Create one before the application object and call applicationReady() once
 // the application object exists, before the window is made; the window
@@ -26,7 +31,7 @@ class StartupPreparation {
   StartupPreparation(const StartupPreparation&) = delete;
   StartupPreparation& operator=(const StartupPreparation&) = delete;
 
-  // Starts the photographs and the font database, and returns once Qt's
+  // Starts the photographs, the font database and the icon, and returns once Qt's
   // first font will not read fontconfig's configuration a second time.
   void applicationReady();
 
@@ -37,6 +42,8 @@ class StartupPreparation {
   // Waits for the threads and drops what the window did not take.
   void finish();
 
+  // Run on the font thread after the fonts.
+  std::function<void()> prepareIcon_;
   std::thread fonts_;
   std::latch fontconfigRead_{1};
   std::latch applicationMade_{1};

@@ -16,14 +16,17 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "fixed_random.h"
 #include "logic/form_state.h"
 #include "window/announcements.h"
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "window/window_icon.h"
 
 using zorvadin::MainWindow;
 namespace layout = zorvadin::layout;
@@ -732,6 +735,82 @@ class AccessibilityTest : public QObject {
     QCOMPARE(
         drawn,
         icon.pixmap(QSize(pixels, pixels), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+  }
+
+  // Where the icon's large drawings were decoded on another thread before the
+  // window is shown, the window has every size from the moment it is shown,
+  // before its first frame; where that work was dropped unrun, the large
+  // sizes come after the first frame, as without it.  Either way each size is
+  // its own file's drawing.
+  void iconSizesWhenShown_data() {
+    QTest::addColumn<bool>("ran");
+    QTest::addColumn<QList<QSize>>("whenShown");
+    const QList<QSize> every{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    QTest::newRow("decoded on another thread") << true << every;
+    QTest::newRow("dropped unrun") << false << QList<QSize>{{32, 32}};
+  }
+  void iconSizesWhenShown() {
+    QFETCH(bool, ran);
+    QFETCH(QList<QSize>, whenShown);
+    std::function<void()> preparation = zorvadin::hamburgerIconPreparation();
+    if (ran) {
+      std::thread(preparation).join();
+    }
+    preparation = nullptr;  // unrun, the work is dropped here
+    window_->open();
+    QCOMPARE(window_->windowIcon().availableSizes(), whenShown);
+    QTRY_COMPARE(window_->windowIcon().availableSizes().size(), 5);
+    zorvadin::dropPreparedHamburgerIcon();
+    const QIcon icon = window_->windowIcon();
+    for (const QSize size : icon.availableSizes()) {
+      const QString file =
+          size.width() == 32
+              ? QStringLiteral(":/zorvadin/hamburger.png")
+              : QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(size.width());
+      QCOMPARE(icon.pixmap(size, 1.0).toImage(), QPixmap::fromImage(QImage(file)).toImage());
+    }
+  }
+
+  // The window's icon answers every size, scale and mode as Qt's own icon of
+  // the five drawings does, the first time a size is asked for and again.
+  void iconAnswersAsQtsOwn_data() {
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("16, from 32") << QSize(16, 16) << 1.0 << int(QIcon::Normal);
+    QTest::newRow("32") << QSize(32, 32) << 1.0 << int(QIcon::Normal);
+    QTest::newRow("40, from 48") << QSize(40, 40) << 1.0 << int(QIcon::Normal);
+    QTest::newRow("24 by 96, from 48") << QSize(24, 96) << 1.0 << int(QIcon::Normal);
+    QTest::newRow("256") << QSize(256, 256) << 1.0 << int(QIcon::Normal);
+    QTest::newRow("512, the largest") << QSize(512, 512) << 1.0 << int(QIcon::Normal);
+    QTest::newRow("32 at scale 1.5") << QSize(32, 32) << 1.5 << int(QIcon::Normal);
+    QTest::newRow("64 at scale 2") << QSize(64, 64) << 2.0 << int(QIcon::Normal);
+    QTest::newRow("32 disabled") << QSize(32, 32) << 1.0 << int(QIcon::Disabled);
+    QTest::newRow("128 selected") << QSize(128, 128) << 1.0 << int(QIcon::Selected);
+  }
+  void iconAnswersAsQtsOwn() {
+    QFETCH(QSize, asked);
+    QFETCH(qreal, ratio);
+    QFETCH(int, mode);
+    openActive();
+    QTRY_COMPARE(window_->windowIcon().availableSizes().size(), 5);
+    QIcon own;
+    own.addPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/zorvadin/hamburger.png"))));
+    for (const int side : {48, 64, 128, 256}) {
+      own.addPixmap(QPixmap::fromImage(
+          QImage(QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(side))));
+    }
+    const QIcon icon = window_->windowIcon();
+    const auto iconMode = static_cast<QIcon::Mode>(mode);
+    QCOMPARE(icon.availableSizes(), own.availableSizes());
+    QCOMPARE(icon.actualSize(asked, iconMode), own.actualSize(asked, iconMode));
+    const QPixmap expected = own.pixmap(asked, ratio, iconMode);
+    for (const char* time : {"first", "again"}) {
+      const QPixmap answered = icon.pixmap(asked, ratio, iconMode);
+      QVERIFY2(answered.size() == expected.size(), time);
+      QVERIFY2(answered.devicePixelRatio() == expected.devicePixelRatio(), time);
+      QVERIFY2(answered.toImage() == expected.toImage(), time);
+    }
   }
 };
 
