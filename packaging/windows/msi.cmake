@@ -84,6 +84,7 @@ while(texts)
 endwhile()
 list(APPEND queries
   -q "UPDATE `CustomAction` SET `Type` = 51 WHERE `Action` = 'SetInstallLocation'"
+  -q "UPDATE `InstallExecuteSequence` SET `Sequence` = 1001 WHERE `Action` = 'SetInstallLocation'"
   -q "UPDATE `Component` SET `Condition` = 'STARTMENUSHORTCUT <> \"0\"' WHERE `Component` = 'StartMenuShortcut'"
   -q "UPDATE `Component` SET `Condition` = 'DESKTOPSHORTCUT = \"1\"' WHERE `Component` = 'DesktopShortcut'")
 # The summary's subject and author in the code page wixl gave it (1251),
@@ -101,6 +102,12 @@ endforeach()
 execute_process(COMMAND "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" ${queries} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "msibuild could not write the Bulgarian texts into ${msi}")
+endif()
+execute_process(COMMAND "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" -q
+  "UPDATE `Property` SET `Value` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;STARTMENUSHORTCUT;DESKTOPSHORTCUT' WHERE `Property` = 'SecureCustomProperties'"
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "msibuild could not write the secure properties of ${msi}")
 endif()
 list(GET summary 0 subject)
 list(GET summary 1 author)
