@@ -85,8 +85,8 @@ endwhile()
 list(APPEND queries
   -q "UPDATE `CustomAction` SET `Type` = 51 WHERE `Action` = 'SetInstallLocation'"
   -q "UPDATE `InstallExecuteSequence` SET `Sequence` = 1001 WHERE `Action` = 'SetInstallLocation'"
-  -q "UPDATE `Component` SET `Condition` = 'STARTMENUSHORTCUT <> \"0\"' WHERE `Component` = 'StartMenuShortcut'"
-  -q "UPDATE `Component` SET `Condition` = 'DESKTOPSHORTCUT = \"1\"' WHERE `Component` = 'DesktopShortcut'")
+  -q "UPDATE `Component` SET `Condition` = 'STARTMENUSHORTCUT <> \"0\" OR REMOVE = \"ALL\"' WHERE `Component` = 'StartMenuShortcut'"
+  -q "UPDATE `Component` SET `Condition` = 'DESKTOPSHORTCUT = \"1\" OR REMOVE = \"ALL\"' WHERE `Component` = 'DesktopShortcut'")
 # The summary's subject and author in the code page wixl gave it (1251),
 # which msibuild writes as it gets them.
 set(summary "")

@@ -30,6 +30,7 @@ unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }
 windows_path() { winepath -w "$1" 2>/dev/null; }
 local_app_data=$(unix_path "$(wine cmd.exe /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')")
 app_data=$(unix_path "$(wine cmd.exe /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
+temp=$(unix_path "$(wine cmd.exe /c echo %TEMP% 2>/dev/null | tr -d '\r')")
 user_folder="$local_app_data/Programs/Зорвадин"
 user_shortcut="$app_data/Microsoft/Windows/Start Menu/Programs/Зорвадин.lnk"
 
@@ -66,6 +67,15 @@ uninstall_keys() {
 snapshot() {
   find "$drive_c" -path '*/Temp' -prune -o -print | LC_ALL=C sort
   uninstall_keys
+}
+# Nothing of ours left: what the C: drive and the registry held before
+# (snapshot >"$work/before"), and no copy of the uninstaller in %TEMP%.
+check_all_gone() {
+  snapshot >"$work/after"
+  local left
+  left=$(diff "$work/before" "$work/after" || true)
+  [[ -z "$left" ]] || fail "$1 left behind (or took away):"$'\n'"$left"
+  [[ ! -e "$temp/zorvadin-uninstall.exe" ]] || fail "$1 left %TEMP%\\zorvadin-uninstall.exe"
 }
 # Waits up to a minute for a condition, checking it every tenth of a second.
 wait_until() {

@@ -23,22 +23,12 @@ done
 clean_up "$drive_c/zorvadin-log.txt" "$drive_c/users/Public/Desktop/Зорвадин.lnk"
 mkdir -p "$drive_c/windows/Installer"
 snapshot >"$work/before"
-changed() {
-  snapshot >"$work/after"
-  ! diff -q "$work/before" "$work/after" >/dev/null
-}
-check_unchanged() {
-  local left
-  left=$(diff "$work/before" "$work/after" || true)
-  [[ -z "$left" ]] || fail "$1 changed:"$'\n'"$left"
-}
 
 echo "== mistakes and questions, silently"
 # name | switches after /S | status
 while IFS='|' read -r name switches wanted; do
   expect_status "$wanted" "$name ($switches)" run_installer "$installer" "/S $switches"
-  snapshot >"$work/after"
-  check_unchanged "$name"
+  check_all_gone "$name"
 done <<'EOF'
 misspelt kind|/CurrentUsr|7
 unknown switch|/Quiet|7
@@ -61,8 +51,7 @@ wine msiexec /i "$(windows_path "$msi")" /qn || status=$?
 [[ $status -ne 0 ]] || fail "the MSI package under Windows 8.1 ended with status 0"
 echo "msiexec /i under Windows 8.1: status $status"
 restore_windows
-snapshot >"$work/after"
-check_unchanged "Windows 8.1"
+check_all_gone "Windows 8.1"
 
 log_windows='C:\zorvadin-log.txt'
 log="$drive_c/zorvadin-log.txt"
@@ -102,8 +91,7 @@ left=$(diff "$work/installed" "$work/after" || true)
 
 command=$(value "$machine_key" QuietUninstallString)
 expect_status 0 "the quiet uninstall command" run_command "$command"
-snapshot >"$work/after"
-check_unchanged "installing and removing with /Desktop"
+check_all_gone "installing and removing with /Desktop"
 
 echo "== per machine over a per-user installation"
 expect_status 0 "/CurrentUser" run_installer "$installer" /S /CurrentUser
@@ -114,8 +102,7 @@ left=$(diff "$work/installed" "$work/after" || true)
 [[ -z "$left" ]] || fail "/AllUsers over a per-user installation changed:"$'\n'"$left"
 command=$(value "$user_key" QuietUninstallString)
 expect_status 0 "the per-user quiet uninstall command" run_command "$command"
-snapshot >"$work/after"
-check_unchanged "installing and removing per user"
+check_all_gone "installing and removing per user"
 
 echo "switches checked; $failures problems"
 [[ $failures -eq 0 ]]
