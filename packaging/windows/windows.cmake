@@ -13,6 +13,9 @@
 set(display_name "Зорвадин")
 set(generated "${CMAKE_CURRENT_BINARY_DIR}/windows")
 set(windows_sources "${CMAKE_CURRENT_SOURCE_DIR}/windows")
+# The MSI package's codes, which the read-me names.
+include("${windows_sources}/msi-codes.cmake")
+zorvadin_msi_product_code(ZORVADIN_MSI_PRODUCT_CODE "${PROJECT_VERSION}")
 
 # The Qt the program file is built with, and the Debian source package it was
 # built from (tools/windows.sh names both).
@@ -86,16 +89,14 @@ set(CPACK_ZORVADIN_SIGN_SCRIPT "${generated}/sign.cmake")
 set(CPACK_ZORVADIN_CMAKE "${CMAKE_COMMAND}")
 set(CPACK_ZORVADIN_WINDOWS_SOURCES "${windows_sources}")
 
-# The MSI package: one upgrade code for every version, so that a later
-# package replaces an earlier one; the mark it leaves in the registry tells
-# the NSIS installer that the MSI package is installed.
+# The MSI package (its codes in msi-codes.cmake); the mark it leaves in the
+# registry tells the NSIS installer that the MSI package is installed.
 find_program(ZORVADIN_WIXL wixl NO_CMAKE_FIND_ROOT_PATH)
 find_program(ZORVADIN_MSIBUILD msibuild NO_CMAKE_FIND_ROOT_PATH)
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${windows_sources}/msi.cmake")
 set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_ZORVADIN_WIXL "${ZORVADIN_WIXL}")
 set(CPACK_ZORVADIN_MSIBUILD "${ZORVADIN_MSIBUILD}")
-set(CPACK_ZORVADIN_MSI_UPGRADE_CODE "6F3B2C1E-8D4A-4E7B-9A51-2C7D0E9F4B36")
 set(CPACK_ZORVADIN_MSI_KEY "Software\\${display_name}")
 
 set(CPACK_MODULE_PATH "${windows_sources}")

@@ -88,6 +88,15 @@ check_installed() {
   icon=$(product_icon)
   [[ "$icon" == *'\zorvadin.ico' && -f "$(unix_path "$icon")" ]] || fail "the product has no icon: '$icon'"
   ! registered "$machine_key" && ! registered "$user_key" || fail "version $version: an NSIS entry as well"
+  # The read-me names the package's product and upgrade codes.
+  if [[ $version == "$new_version" ]]; then
+    local name code
+    for name in ProductCode UpgradeCode; do
+      code=$(msiinfo export "$new" Property | tr -d '\r' | sed -n "s/^$name\t//p")
+      grep -qF -- "${code:-no $name}" "$machine_folder/README.txt" ||
+        fail "README.txt does not name the package's $name ${code:-(none)}"
+    done
+  fi
 }
 
 echo "== msiexec /i version $old_version"
