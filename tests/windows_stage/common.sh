@@ -57,7 +57,15 @@ uninstall_keys() {
              'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' "$msi_mark"; do
     rm -f "$file"
     echo "$key:"
-    if wine reg export "$key" "$(windows_path "$file")" /y >/dev/null 2>&1; then
+    # Asked for again, as in value(): a key that is not there costs three
+    # tries, one that reg.exe failed to read once would look removed.
+    local tries=0
+    until wine reg export "$key" "$(windows_path "$file")" /y >/dev/null 2>&1; do
+      tries=$((tries + 1))
+      [[ $tries -lt 3 ]] || break
+      sleep 0.1
+    done
+    if [[ -f "$file" ]]; then
       iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
     fi
   done
