@@ -9,7 +9,8 @@
 #   - /AllUsers as an administrator installs for every user;
 #   - one installation for each user: the other kind over it ends with
 #     status 6 and leaves the one entry as it was, both ways;
-#   - /Log= writes what was found, what was done and the status;
+#   - /Log= writes what was found, what was done and the status, also of a
+#     run refused for a mistake;
 #   - /NoStartMenu and /Desktop: no Start-menu shortcut, one on the desktop,
 #     and the quiet uninstall command removes it.
 #   switches.sh INSTALLER MSI VERSION RUN_COMMAND
@@ -23,6 +24,19 @@ done
 clean_up "$drive_c/zorvadin-log.txt" "$drive_c/users/Public/Desktop/Зорвадин.lnk"
 mkdir -p "$drive_c/windows/Installer"
 snapshot >"$work/before"
+
+log_windows='C:\zorvadin-log.txt'
+log="$drive_c/zorvadin-log.txt"
+# The log, its lines as they stand.
+check_log() {
+  local what=$1 line text
+  text=$(iconv -f UTF-16 -t UTF-8 "$log" 2>/dev/null | tr -d '\r' || true)
+  [[ -n "$text" ]] || { fail "$what: no log in $log_windows"; return; }
+  shift
+  for line in "$@"; do
+    grep -qxF -- "$line" <<<"$text" || fail "$what: the log lacks '$line':"$'\n'"$text"
+  done
+}
 
 echo "== mistakes and questions, silently"
 # name | switches after /S | status
@@ -41,6 +55,12 @@ question mark|/?|9
 help|/help|9
 EOF
 
+echo "== a mistake with a log"
+expect_status 7 "/CurrentUsr /Log=$log_windows" run_installer "$installer" "/S /CurrentUsr /Log=$log_windows"
+check_log "/CurrentUsr" "Непознат ключ: /CurrentUsr" "Код на завършване: 7"
+rm -f "$log"
+check_all_gone "a mistake with a log"
+
 echo "== Windows 8.1"
 restore_windows() { winecfg -v win10 >/dev/null 2>&1; }
 trap 'restore_windows; stop_program; rm -rf "$work"' EXIT
@@ -52,19 +72,6 @@ wine msiexec /i "$(windows_path "$msi")" /qn || status=$?
 echo "msiexec /i under Windows 8.1: status $status"
 restore_windows
 check_all_gone "Windows 8.1"
-
-log_windows='C:\zorvadin-log.txt'
-log="$drive_c/zorvadin-log.txt"
-# The log, its lines as they stand.
-check_log() {
-  local what=$1 line text
-  text=$(iconv -f UTF-16 -t UTF-8 "$log" 2>/dev/null | tr -d '\r' || true)
-  [[ -n "$text" ]] || { fail "$what: no log in $log_windows"; return; }
-  shift
-  for line in "$@"; do
-    grep -qxF -- "$line" <<<"$text" || fail "$what: the log lacks '$line':"$'\n'"$text"
-  done
-}
 
 echo "== /AllUsers as an administrator, with a log and the shortcut switches"
 expect_status 0 "/AllUsers /NoStartMenu /Desktop /Log=$log_windows" run_installer "$installer" \
