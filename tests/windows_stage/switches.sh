@@ -50,7 +50,7 @@ quoted folder|"/D=C:\Учебни програми\Зорвадин"|7
 folder not last|/D=C:\Учебни програми\Зорвадин /CurrentUser|7
 relative folder|/D=Учебни програми\Зорвадин|7
 both kinds|/AllUsers /CurrentUser|7
-log in a missing folder|/Log=C:\Няма такава папка\отчет.txt|7
+log in a missing folder|"/Log=C:\Няма такава папка\отчет.txt"|7
 question mark|/?|9
 help|/help|9
 EOF
