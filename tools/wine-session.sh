@@ -36,7 +36,7 @@ wine_session_start() {
   # A server an interrupted run left behind for this prefix goes first.
   wineserver --kill 2>/dev/null || true
   local ready="$WINEPREFIX/.zorvadin-prefix"
-  local settings="fonts:Times New Roman=Liberation Serif;wine fonts;desktop:1280x1024"
+  local settings="fonts:Times New Roman=Liberation Serif;wine fonts;desktop:1280x1024;windows:win10"
   if [[ ! -f "$ready" || "$(cat "$ready")" != "$settings" ]]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
@@ -49,6 +49,9 @@ wine_session_start() {
     # activated there at once, with no X window manager to wait for.
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+    # Windows 10, the oldest the program and its installers accept (a new
+    # prefix here reports Windows 8.1).
+    winecfg -v win10 >/dev/null 2>&1
     wineserver --wait
     echo "$settings" >"$ready"
   fi

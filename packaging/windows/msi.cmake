@@ -9,10 +9,13 @@ include("${CPACK_ZORVADIN_SIGN_SCRIPT}")
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/msi")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}")
-set(upgrade_code "${CPACK_ZORVADIN_MSI_UPGRADE_CODE}")
-string(UUID ZORVADIN_MSI_PRODUCT_CODE NAMESPACE "${upgrade_code}"
-       NAME "product ${CPACK_PACKAGE_VERSION}" TYPE SHA1 UPPER)
+include("${CPACK_ZORVADIN_WINDOWS_SOURCES}/msi-codes.cmake")
+set(upgrade_code "${ZORVADIN_MSI_UPGRADE_CODE}")
+set(CPACK_ZORVADIN_MSI_UPGRADE_CODE "${upgrade_code}")
+zorvadin_msi_product_code(ZORVADIN_MSI_PRODUCT_CODE "${CPACK_PACKAGE_VERSION}")
 string(UUID ZORVADIN_MSI_SHORTCUT_GUID NAMESPACE "${upgrade_code}" NAME "shortcut" TYPE SHA1 UPPER)
+string(UUID ZORVADIN_MSI_START_MENU_GUID NAMESPACE "${upgrade_code}" NAME "start menu" TYPE SHA1 UPPER)
+string(UUID ZORVADIN_MSI_DESKTOP_GUID NAMESPACE "${upgrade_code}" NAME "desktop" TYPE SHA1 UPPER)
 
 # wixl reads every source relative to the folder it runs in.
 file(GLOB_RECURSE staged RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" "${CPACK_TEMPORARY_DIRECTORY}/*")
@@ -20,6 +23,7 @@ list(SORT staged)
 set(ZORVADIN_MSI_COMPONENTS "")
 set(ZORVADIN_MSI_COMPONENT_REFS "")
 set(number 0)
+set(bytes 0)
 set(contents "")
 foreach(name IN LISTS staged)
   get_filename_component(leaf "${name}" NAME)
@@ -27,6 +31,8 @@ foreach(name IN LISTS staged)
     message(FATAL_ERROR "The MSI package takes files in the top folder only, not ${name}")
   endif()
   math(EXPR number "${number} + 1")
+  file(SIZE "${CPACK_TEMPORARY_DIRECTORY}/${name}" size)
+  math(EXPR bytes "${bytes} + ${size}")
   string(UUID guid NAMESPACE "${upgrade_code}" NAME "file ${name}" TYPE SHA1 UPPER)
   file(CREATE_LINK "${CPACK_TEMPORARY_DIRECTORY}/${name}" "${work}/${name}" COPY_ON_ERROR SYMBOLIC)
   string(APPEND ZORVADIN_MSI_COMPONENTS
@@ -44,6 +50,12 @@ string(UUID ZORVADIN_MSI_PACKAGE_CODE NAMESPACE "${upgrade_code}"
 if(NOT "${CPACK_ZORVADIN_PROGRAM}" IN_LIST staged)
   message(FATAL_ERROR "No ${CPACK_ZORVADIN_PROGRAM} among the staged files")
 endif()
+# The size the list of installed programs shows, in KiB.
+math(EXPR ZORVADIN_MSI_SIZE "(${bytes} + 1023) / 1024")
+# The summary's comments, which Windows shows in the code page of the
+# summary: wixl writes them as UTF-8, so they stay in plain Latin letters.
+set(CPACK_ZORVADIN_MSI_COMMENTS
+    "Zorvadin ${CPACK_PACKAGE_VERSION} for every user of the computer, Windows 10 or later, 64-bit")
 file(CREATE_LINK "${CPACK_NSIS_MUI_ICON}" "${work}/zorvadin.ico" COPY_ON_ERROR SYMBOLIC)
 configure_file("${CPACK_ZORVADIN_WINDOWS_SOURCES}/zorvadin.wxs.in" "${work}/zorvadin.wxs" @ONLY)
 
@@ -79,33 +91,50 @@ set(texts
   Registry Key ZV_MSI_KEY "${CPACK_ZORVADIN_MSI_KEY}"
   LaunchCondition Description ZV_DOWNGRADE
     "На този компютър вече е инсталирана по-нова версия на ${name}."
+  LaunchCondition Description ZV_OLD_WINDOWS
+    "${name} работи под Windows 10 или по-нова версия, а на този компютър има по-стара версия на Windows."
   LaunchCondition Description ZV_NSIS_FOUND
     "${name} вече е инсталиран на този компютър с инсталатора zorvadin-…-win64.exe. Премахнете го от списъка с инсталирани програми, преди да го инсталирате от пакета MSI.")
-# wixl gives every package a random package code, whatever the source says:
-# the package's summary gets this one, its other fields as wixl wrote them.
-find_program(msiinfo msiinfo)
-execute_process(COMMAND "${msiinfo}" suminfo "${msi}" OUTPUT_VARIABLE summary RESULT_VARIABLE status)
-foreach(field IN ITEMS Subject Author Template)
-  if(NOT status EQUAL 0 OR NOT summary MATCHES "(^|\n)${field}: ([^\n]*)")
-    message(FATAL_ERROR "msiinfo could not read the ${field} of ${msi}")
-  endif()
-  set(summary_${field} "${CMAKE_MATCH_2}")
-endforeach()
 file(WRITE "${work}/_ForceCodepage.idt" "\r\n\r\n1251\t_ForceCodepage\r\n")
 set(queries -i "${work}/_ForceCodepage.idt")
 while(texts)
   list(POP_FRONT texts table column placeholder text)
   list(APPEND queries -q "UPDATE `${table}` SET `${column}` = '${text}' WHERE `${column}` = '${placeholder}'")
 endwhile()
+list(APPEND queries
+  -q "UPDATE `CustomAction` SET `Type` = 51 WHERE `Action` = 'SetInstallLocation'"
+  -q "UPDATE `InstallExecuteSequence` SET `Sequence` = 1001 WHERE `Action` = 'SetInstallLocation'"
+  -q "UPDATE `Component` SET `Condition` = 'STARTMENUSHORTCUT <> \"0\" OR REMOVE = \"ALL\"' WHERE `Component` = 'StartMenuShortcut'"
+  -q "UPDATE `Component` SET `Condition` = 'DESKTOPSHORTCUT = \"1\" OR REMOVE = \"ALL\"' WHERE `Component` = 'DesktopShortcut'")
+# The summary's subject and author in the code page wixl gave it (1251),
+# which msibuild writes as it gets them.
+set(summary "")
+foreach(text IN ITEMS "${name} ${CPACK_PACKAGE_VERSION}" "${CPACK_PACKAGE_VENDOR}")
+  file(WRITE "${work}/summary.txt" "${text}")
+  execute_process(COMMAND iconv -f UTF-8 -t CP1251 INPUT_FILE "${work}/summary.txt"
+                  OUTPUT_VARIABLE encoded RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "iconv could not write '${text}' in the code page 1251")
+  endif()
+  list(APPEND summary "${encoded}")
+endforeach()
 execute_process(COMMAND ${at_source_time} "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" ${queries} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "msibuild could not write the Bulgarian texts into ${msi}")
 endif()
-execute_process(COMMAND ${at_source_time} "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" -s "${summary_Subject}"
-                        "${summary_Author}" "${summary_Template}" "{${ZORVADIN_MSI_PACKAGE_CODE}}"
+execute_process(COMMAND ${at_source_time} "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" -q
+  "UPDATE `Property` SET `Value` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;STARTMENUSHORTCUT;DESKTOPSHORTCUT' WHERE `Property` = 'SecureCustomProperties'"
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "msibuild could not write the secure properties of ${msi}")
+endif()
+list(GET summary 0 subject)
+list(GET summary 1 author)
+execute_process(COMMAND ${at_source_time} "${CPACK_ZORVADIN_MSIBUILD}" "${msi}" -s "${subject}" "${author}" "x64;1026"
+                        "{${ZORVADIN_MSI_PACKAGE_CODE}}"
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "msibuild could not write the package code into ${msi}")
+  message(FATAL_ERROR "msibuild could not write the summary of ${msi}")
 endif()
 
 zorvadin_sign("${msi}")

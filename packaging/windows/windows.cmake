@@ -13,6 +13,9 @@
 set(display_name "Зорвадин")
 set(generated "${CMAKE_CURRENT_BINARY_DIR}/windows")
 set(windows_sources "${CMAKE_CURRENT_SOURCE_DIR}/windows")
+# The MSI package's codes, which the read-me names.
+include("${windows_sources}/msi-codes.cmake")
+zorvadin_msi_product_code(ZORVADIN_MSI_PRODUCT_CODE "${PROJECT_VERSION}")
 
 # The Qt the program file is built with, and the Debian source package it was
 # built from (tools/windows.sh names both).
@@ -65,6 +68,7 @@ add_custom_command(
   COMMENT "Writing NOTICE.txt from what the program file holds"
   VERBATIM)
 add_custom_target(zorvadin_notice ALL DEPENDS "${generated}/NOTICE.txt")
+zorvadin_windows_text("${windows_sources}/licence-notice.txt" "${generated}/licence-notice.txt")
 set(ZORVADIN_LGPL_TEXT "/usr/share/common-licenses/LGPL-3" CACHE FILEPATH
     "The text of the GNU LGPL, version 3, Qt's licence")
 if(NOT EXISTS "${ZORVADIN_LGPL_TEXT}")
@@ -80,11 +84,12 @@ install(FILES "${generated}/LICENSE.txt" "${generated}/README.txt" "${generated}
 
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "${ZORVADIN_VENDOR}")
+set(CPACK_PACKAGE_VENDOR "${ZORVADIN_PUBLISHER}")
 set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${display_name}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${display_name}")
 set(CPACK_RESOURCE_FILE_LICENSE "${generated}/LICENSE.txt")
+set(CPACK_ZORVADIN_LICENCE_NOTICE "${generated}/licence-notice.txt")
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_GENERATOR "ZIP;NSIS;External")
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -94,16 +99,14 @@ set(CPACK_ZORVADIN_SIGN_SCRIPT "${generated}/sign.cmake")
 set(CPACK_ZORVADIN_CMAKE "${CMAKE_COMMAND}")
 set(CPACK_ZORVADIN_WINDOWS_SOURCES "${windows_sources}")
 
-# The MSI package: one upgrade code for every version, so that a later
-# package replaces an earlier one; the mark it leaves in the registry tells
-# the NSIS installer that the MSI package is installed.
+# The MSI package (its codes in msi-codes.cmake); the mark it leaves in the
+# registry tells the NSIS installer that the MSI package is installed.
 find_program(ZORVADIN_WIXL wixl NO_CMAKE_FIND_ROOT_PATH)
 find_program(ZORVADIN_MSIBUILD msibuild NO_CMAKE_FIND_ROOT_PATH)
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${windows_sources}/msi.cmake")
 set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_ZORVADIN_WIXL "${ZORVADIN_WIXL}")
 set(CPACK_ZORVADIN_MSIBUILD "${ZORVADIN_MSIBUILD}")
-set(CPACK_ZORVADIN_MSI_UPGRADE_CODE "6F3B2C1E-8D4A-4E7B-9A51-2C7D0E9F4B36")
 set(CPACK_ZORVADIN_MSI_KEY "Software\\${display_name}")
 
 set(CPACK_MODULE_PATH "${windows_sources}")
@@ -111,9 +114,9 @@ set(CPACK_NSIS_PACKAGE_NAME "${display_name}")
 set(CPACK_NSIS_DISPLAY_NAME "${display_name}")
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/window/images/hamburger.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/window/images/hamburger.ico")
-set(CPACK_NSIS_URL_INFO_ABOUT "${ZORVADIN_HOMEPAGE}")
+set(CPACK_NSIS_URL_INFO_ABOUT "${ZORVADIN_ABOUT_URL}")
 set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
 set(CPACK_ZORVADIN_PROGRAM "zorvadin.exe")
 set(CPACK_ZORVADIN_INSTALLER_DESCRIPTION "Инсталиране на ${display_name}")
-set(CPACK_ZORVADIN_COPYRIGHT "${ZORVADIN_VENDOR}, GNU GPL 3 или по-нова версия")
+set(CPACK_ZORVADIN_COPYRIGHT "${ZORVADIN_PUBLISHER}, GNU GPL 3 или по-нова версия")
 include(CPack)

@@ -26,6 +26,7 @@ unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }
 windows_path() { winepath -w "$1" 2>/dev/null; }
 local_app_data=$(unix_path "$(wine cmd.exe /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')")
 app_data=$(unix_path "$(wine cmd.exe /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
+temp=$(unix_path "$(wine cmd.exe /c echo %TEMP% 2>/dev/null | tr -d '\r')")
 user_folder="$local_app_data/Programs/Зорвадин"
 user_shortcut="$app_data/Microsoft/Windows/Start Menu/Programs/Зорвадин.lnk"
 
@@ -52,7 +53,15 @@ uninstall_keys() {
              'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' "$msi_mark"; do
     rm -f "$file"
     echo "$key:"
-    if wine reg export "$key" "$(windows_path "$file")" /y >/dev/null 2>&1; then
+    # Asked for again, as in value(): a key that is not there costs three
+    # tries, one that reg.exe failed to read once would look removed.
+    local tries=0
+    until wine reg export "$key" "$(windows_path "$file")" /y >/dev/null 2>&1; do
+      tries=$((tries + 1))
+      [[ $tries -lt 3 ]] || break
+      sleep 0.1
+    done
+    if [[ -f "$file" ]]; then
       iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
     fi
   done
@@ -62,6 +71,15 @@ uninstall_keys() {
 snapshot() {
   find "$drive_c" -path '*/Temp' -prune -o -print | LC_ALL=C sort
   uninstall_keys
+}
+# Nothing of ours left: what the C: drive and the registry held before
+# (snapshot >"$work/before"), and no copy of the uninstaller in %TEMP%.
+check_all_gone() {
+  snapshot >"$work/after"
+  local left
+  left=$(diff "$work/before" "$work/after" || true)
+  [[ -z "$left" ]] || fail "$1 left behind (or took away):"$'\n'"$left"
+  [[ ! -e "$temp/zorvadin-uninstall.exe" ]] || fail "$1 left %TEMP%\\zorvadin-uninstall.exe"
 }
 # Waits up to a minute for a condition, checking it every tenth of a second.
 wait_until() {

@@ -10,9 +10,11 @@
 #   - the quiet uninstall command must have removed everything when it ends;
 #   - per user (/CurrentUser): the user's own programs folder, entry and
 #     Start menu, upgraded (while another copy of the program runs from
-#     elsewhere, which does not count) and removed the same way.
+#     elsewhere, which does not count) and removed the same way;
+#   - the old version over the new one replaces it in place as well.
 # After each removal, Wine's C: drive and the entries of installed programs
-# must be as before the first installation.
+# must be as before the first installation, and no copy of the uninstaller
+# is left in %TEMP%.
 #   installer.sh OLD_INSTALLER OLD_VERSION NEW_INSTALLER NEW_VERSION RUN_COMMAND
 # The old installer has one file more than the new one: obsolete.txt.
 set -euo pipefail
@@ -61,13 +63,6 @@ check_shortcut() {
   else
     fail "no shortcut $shortcut"
   fi
-}
-# Nothing of ours left: what the C: drive and the registry held before.
-check_all_gone() {
-  snapshot >"$work/after"
-  local left
-  left=$(diff "$work/before" "$work/after" || true)
-  [[ -z "$left" ]] || fail "$1 left behind (or took away):"$'\n'"$left"
 }
 quiet_uninstall() { value "$1" QuietUninstallString; }
 # How many of the paths to be deleted when Windows next starts lie in
@@ -144,6 +139,17 @@ check_files "$user_folder" "$new_version"
 stop_program
 expect_status 0 "the per-user quiet uninstall command" run_command "$command"
 check_all_gone "the per-user quiet uninstall command"
+
+# An earlier version over a later one replaces it the same way: a school
+# may have to go back to the version it knows.
+echo "== an earlier version over a later one"
+expect_status 0 "installing version $new_version" run_installer "$new" /S
+expect_status 0 "installing version $old_version over version $new_version" run_installer "$old" /S
+check_files "$machine_folder" "$old_version"
+check_entry "$machine_key" "$user_key" "$old_version" 'C:\Program Files\Зорвадин'
+check_shortcut "$machine_shortcut" 'C:\Program Files\Зорвадин'
+expect_status 0 "the quiet uninstall command after going back" run_command "$(quiet_uninstall "$machine_key")"
+check_all_gone "the quiet uninstall command after going back"
 
 echo "installer checked; $failures problems"
 [[ $failures -eq 0 ]]

@@ -3,9 +3,9 @@
 # its texts; the installer, run silently under Wine, installs the program, its
 # Start-menu shortcut and its entry in the list of installed programs, and its
 # uninstaller, run silently, leaves nothing of it behind.
-#   packages.sh ZIP INSTALLER VERSION      (WINEPREFIX and DISPLAY set)
+#   packages.sh ZIP INSTALLER VERSION PUBLISHER     (WINEPREFIX and DISPLAY set)
 set -euo pipefail
-zip=$1 installer=$2 version=$3
+zip=$1 installer=$2 version=$3 publisher=$4
 for file in "$zip" "$installer"; do
   [[ -f "$file" ]] || { echo "FAIL: no $file: make the packages first (cpack --preset windows-cross)"; exit 1; }
 done
@@ -42,7 +42,7 @@ fi
 if wine reg export "$key" 'Z:'"$(sed 's|/|\\|g' <<<"$work/entry.reg")" /y >/dev/null 2>&1; then
   entry=$(iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r')
   for line in '"DisplayName"="Зорвадин"' "\"DisplayVersion\"=\"$version\"" \
-              '"Publisher"="Зорвадин developers"' \
+              "\"Publisher\"=\"$publisher\"" \
               '"DisplayIcon"="C:\\Program Files\\Зорвадин\\zorvadin.exe,0"' \
               '"UninstallString"="\"C:\\Program Files\\Зорвадин\\Uninstall.exe\""'; do
     grep -qxF -- "$line" <<<"$entry" || fail "the uninstall entry lacks $line"

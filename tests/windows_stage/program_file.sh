@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program file: a window program (no console) that imports only
 # DLLs that come with Windows, and carries the hamburger icon and its version.
-#   program_file.sh OBJDUMP WRESTOOL PROGRAM ICON VERSION
+#   program_file.sh OBJDUMP WRESTOOL PROGRAM ICON VERSION PUBLISHER
 set -euo pipefail
-objdump=$1 wrestool=$2 program=$3 icon=$4 version=$5
+objdump=$1 wrestool=$2 program=$3 icon=$4 version=$5 publisher=$6
 source "$(dirname "$0")/failures.sh"
 
 headers=$("$objdump" -p "$program")
@@ -37,7 +37,8 @@ trap 'rm -f "$extracted"' EXIT
 cmp -s -n "$(stat -c %s "$icon")" "$extracted" "$icon" ||
   fail "the program file's icon is not $(basename "$icon")"
 info=$("$wrestool" -x --type=16 --raw "$program" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\000' || true)
-for text in "ProductName" "Зорвадин" "FileVersion" "$version" "OriginalFilename" "zorvadin.exe"; do
+for text in "ProductName" "Зорвадин" "FileVersion" "$version" "OriginalFilename" "zorvadin.exe" \
+            "CompanyName" "$publisher"; do
   [[ "$info" == *"$text"* ]] || fail "the version information lacks \"$text\""
 done
 
