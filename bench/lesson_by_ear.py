@@ -181,7 +181,39 @@ class Lesson:
         check(overloaded, "the pile gave no stone that did not fit: no overload and unload were done")
 
 
-def report(presses, lesson_keys, locale):
+# A press's time, from the key to its announcement, in four stages:
+STAGES = (
+    "key to Orca",  # the key sent until Orca takes it up (the program's key
+                    # waits for Orca's answer to it)
+    "Orca's key to the program's notification",  # Orca's answer, the program's
+                    # handling and the events Orca handles before the notification
+    "notification event to speech",  # Orca words the notification
+)
+
+
+def stages_of(press, handled):
+    """The seconds of each of STAGES for `press`, or None where Orca's
+    debug file lacks one of its events."""
+    key = next((h for h in handled if h.at is not None and h.at >= press.sent
+                and h.what.startswith("ATSPI_KEY_PRESSED_EVENT")), None)
+    shown = next((h for h in handled if h.at is not None and h.at >= press.sent and h.role == "notification"),
+                 None)
+    if key is None or shown is None or not key.at <= shown.at <= press.announcement.at:
+        return None
+    return (key.at - press.sent, shown.at - key.at, press.announcement.at - shown.at)
+
+
+def events_between(press, handled):
+    """What Orca handled between the key and the notification, by kind."""
+    kinds = collections.Counter(
+        f"{h.what.split(':', 1)[0].replace('OBJECT EVENT ', '')}:{h.what.rsplit(':', 1)[-1].strip()}"
+        f"/{h.role}" for h in handled
+        if h.at is not None and press.sent <= h.at < press.announcement.at and h.role != "notification"
+        and "KEY" not in h.what)
+    return dict(kinds.most_common(6))
+
+
+def report(presses, handled, lesson_keys, locale):
     keys = collections.Counter(p.key for p in presses)
     must = 0
     everything = 0
@@ -202,10 +234,20 @@ def report(presses, lesson_keys, locale):
     if latencies:
         print(f"  key to announcement, {len(latencies)} presses: median {statistics.median(latencies):.3f} s, "
               f"worst {max(latencies):.3f} s; {sum(t > LATE for t in latencies)} later than {LATE:g} s")
+    stages = [stages_of(p, handled) for p in pressed if p.announcement]
+    stages = [st for st in stages if st]
+    if stages:
+        print("  where the time went (median, worst): " + "; ".join(
+            f"{name} {statistics.median(st[i] for st in stages):.3f}, {max(st[i] for st in stages):.3f} s"
+            for i, name in enumerate(STAGES)))
     for p in pressed:
         if p.announcement and p.announcement.at - p.sent > LATE:
-            print(f"    late: {p.what}, {p.announcement.at - p.sent:.2f} s; before it: "
-                  f"{[(round(u.at - p.sent, 2), u.text[:60]) for u in p.heard if not u.echo and u is not p.announcement][:6]}")
+            before = [u.text[:40] for u in p.heard if not u.echo and u.at < p.announcement.at]
+            st = stages_of(p, handled)
+            print(f"    late: {p.what}, {p.announcement.at - p.sent:.2f} s"
+                  + (" (" + ", ".join(f"{name} {t:.2f}" for name, t in zip(STAGES, st)) + ")" if st else "")
+                  + f"; Orca said first: {before[:5]}; events Orca handled in between: "
+                  f"{events_between(p, handled)}")
     for p in unheard:
         print(f"    no announcement: {p.what}; heard {[u.text[:60] for u in p.heard]}")
 
@@ -236,7 +278,7 @@ def main():
         if args.orca_log:
             shutil.copyfile(reader.debug_file, args.orca_log)
         print(f"the lesson took {time.monotonic() - started:.0f} s")
-        report(lesson.pupil.presses, lesson.lesson_keys, args.locale)
+        report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale)
         model.close()
         window.pupil = lesson.pupil.keyboard_pupil
         status = session.close_program(program)

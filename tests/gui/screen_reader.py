@@ -41,6 +41,17 @@ class Utterance(NamedTuple):
     role: Optional[str]  # the role of the object whose event Orca said it for
 
 
+class Handled:
+    """One key or object event as Orca handled it: when it began, what it
+    was ("ATSPI_KEY_PRESSED_EVENT: 'space' (65)", "OBJECT EVENT
+    object:state-changed:focused") and the role of the event's object."""
+
+    def __init__(self, what):
+        self.at = None
+        self.what = what
+        self.role = None
+
+
 class Timeline:
     """What Orca has said, read from its debug file as it grows: each
     utterance with its time and what made Orca say it, a key it echoes or an
@@ -50,6 +61,7 @@ class Timeline:
     def __init__(self, debug_file):
         self.debug_file = debug_file
         self.utterances = []
+        self.handled = []  # the Handled events, in Orca's order
         self._offset = 0
         self._echo = False
         self._role = None
@@ -78,15 +90,21 @@ class Timeline:
             starts = line.startswith("v")
             self._echo = starts and "_KEY_" in line
             self._role = None
+            if starts:
+                self.handled.append(Handled(line[len("vvvvv PROCESS "):].rstrip(" v")))
             return
         stamp = _STAMP.match(line)
         if not stamp:
             return
         at = int(stamp[1]) * 3600 + int(stamp[2]) * 60 + float(stamp[3])
+        if self.handled and self.handled[-1].at is None:
+            self.handled[-1].at = at
         rest = line[stamp.end():]
         source = _EVENT_SOURCE.match(rest)
         if source:
             self._role = source[1]
+            if self.handled:
+                self.handled[-1].role = source[1]
         elif rest.startswith("SPEECH OUTPUT: '"):
             self._open = (at, rest)
             self._finish()
