@@ -37,12 +37,11 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
-from accessibility_bus import text  # noqa: E402
-from expect import Layout, Model, arguments, check, run, wait_until_shows  # noqa: E402
+from expect import Layout, arguments, check, run, wait_until_shows  # noqa: E402
 from screen_reader import ScreenReader, Timeline, time_of_day  # noqa: E402
 from session import Session, wait_for  # noqa: E402
 from test_manual import Keyboard  # noqa: E402
-from test_report import SEPARATORS, read_pile  # noqa: E402
+from test_report import SEPARATORS, model_at_start_up  # noqa: E402
 
 NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
 PILE, CART = 0, 1
@@ -79,7 +78,6 @@ class EarPupil:
     def __init__(self, window, reader):
         self.keyboard_pupil = window.pupil
         self.timeline = Timeline(reader.debug_file)
-        self.reader = reader
         self.presses = []
         window.pupil = self
         self.window = window
@@ -117,7 +115,7 @@ class EarPupil:
 
 
 class Lesson:
-    def __init__(self, window, reader, layout, model):
+    def __init__(self, window, reader, model):
         self.window, self.model = window, model
         self.pupil = EarPupil(window, reader)
         self.keys = Keyboard(window)
@@ -260,16 +258,13 @@ def main():
         reader = ScreenReader(session, args.locale)
         program = session.start_program(args.program, locale=args.locale)
         window = program.window.bind(layout)
-        model = Model(args.model)
-        model.step("separator", SEPARATORS[args.locale])
-        model.set_log(layout.statement)
-        wait_until_shows(window, model.step("pile", *read_pile(window)), "start-up")
+        model = model_at_start_up(window, layout, args.model, args.locale)
         # Orca has read the window and the focused log at start-up.
         wait_for(lambda: len(reader.said()) >= 3, "Orca to read the window at start-up", 20)
         time.sleep(1.0)
         started = time.monotonic()
 
-        lesson = Lesson(window, reader, layout, model)
+        lesson = Lesson(window, reader, model)
         lesson.statement()
         lesson.button(REPORT, "Минимален")
         lesson.button(MANUAL, "Пореден курс")

@@ -27,6 +27,16 @@ def read_pile(window):
     return [row.name for row in children(window[("List1", 0)])]
 
 
+def model_at_start_up(window, layout, helper, locale):
+    """The logic's model of the window just started under `locale`, with
+    the pile it dealt, once the window shows the same."""
+    model = Model(helper)
+    model.step("separator", SEPARATORS[locale])
+    model.set_log(layout.statement)
+    wait_until_shows(window, model.step("pile", *read_pile(window)), "start-up")
+    return model
+
+
 def new_pile(window, model):
     """"Нов обем" by mouse; the model gets the pile the program dealt."""
     window.pupil.click(window.button(NEW_PILE))
@@ -81,10 +91,7 @@ def main():
     with Session("report") as session:
         program = session.start_program(args.program, locale=args.locale)
         window = program.window.bind(layout)
-        model = Model(args.model)
-        model.step("separator", SEPARATORS[args.locale])
-        model.set_log(layout.statement)
-        wait_until_shows(window, model.step("pile", *read_pile(window)), "start-up")
+        model = model_at_start_up(window, layout, args.model, args.locale)
         for number, (case, capacity_text) in enumerate(CAPACITIES):
             if number > 0:
                 wait_until_shows(window, new_pile(window, model), "the new pile")
