@@ -38,8 +38,9 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
 from expect import Layout, arguments, check, run, wait_until_shows  # noqa: E402
-from screen_reader import ScreenReader, Timeline, time_of_day  # noqa: E402
+from screen_reader import ScreenReader  # noqa: E402
 from session import Session, wait_for  # noqa: E402
+from speech_timeline import Timeline, time_of_day  # noqa: E402
 from test_manual import Keyboard  # noqa: E402
 from test_report import SEPARATORS, model_at_start_up  # noqa: E402
 

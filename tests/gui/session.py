@@ -182,6 +182,7 @@ class Session:
         unshare and the namespace die with it and the janitor removes what
         is left."""
         if shutil.which("unshare") is None:
+            shutil.rmtree(self.dir, ignore_errors=True)
             raise AssertionError("unshare is not installed (util-linux), which gives each run its own processes")
         self._start_janitor(dict(os.environ, **{processes.MARKER_VARIABLE: self.marker}))
         env = dict(os.environ, **{_INSIDE_VARIABLE: f"{self.marker}:{self.dir}"})
