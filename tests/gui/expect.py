@@ -55,10 +55,12 @@ class Model:
 
 def shown_form(state):
     """A model state as the window shows it: the log's CR LF line breaks as
-    the text box's line breaks; the message boxes are checked apart."""
+    the text box's line breaks; the message boxes and what a click came to
+    (which is heard, not shown) are checked apart."""
     shown = dict(state)
     shown["log"] = state["log"].replace("\r\n", "\n")
     shown.pop("messages", None)
+    shown.pop("outcome", None)
     return shown
 
 

@@ -474,8 +474,9 @@ class AccessibilityTest : public QObject {
 
   // In a list with no row chosen, the first arrow key chooses the row the
   // focus stands on, the top one at first, and with one stone left every
-  // arrow key chooses it, so that it is heard.  The last rows are left by
-  // loading each top stone and sending it off.
+  // arrow key chooses it, so that it is heard.  The last row is left by
+  // loading each top stone and sending it off; the pupil then leaves the
+  // list and comes back to it.
   void listsChooseTheRowTheFocusIsOn_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<int>("pileSelected");
@@ -490,9 +491,9 @@ class AccessibilityTest : public QObject {
         << manual + QStringList{"Down", "Enter", "Down"} << 0 << "13";
     QTest::newRow("the second Down") << manual + QStringList{"Down*2"} << 1 << "10";
     QTest::newRow("End") << manual + QStringList{"End"} << 49 << "10";
-    QTest::newRow("Down on the last stone") << toLast + QStringList{"Down"} << 0 << "157";
-    QTest::newRow("Up on the last stone") << toLast + QStringList{"Up"} << 0 << "157";
-    QTest::newRow("Home on the last stone") << toLast + QStringList{"Home"} << 0 << "157";
+    QTest::newRow("Down on the last stone") << toLast + QStringList{"Tab", "Backtab", "Down"} << 0 << "157";
+    QTest::newRow("Up on the last stone") << toLast + QStringList{"Tab", "Backtab", "Up"} << 0 << "157";
+    QTest::newRow("Home on the last stone") << toLast + QStringList{"Tab", "Backtab", "Home"} << 0 << "157";
   }
   void listsChooseTheRowTheFocusIsOn() {
     QFETCH(QStringList, keys);
