@@ -202,7 +202,9 @@ QString statementSaid() {
   }
   lines.removeAll(QString());
   lines.append(keysSaid());
-  return lines.join(u'\n');
+  // One line break would end the utterance for some screen readers; each
+  // line ends its own sentence, so a blank joins them.
+  return lines.join(u' ');
 }
 
 QString keysSaid() {

@@ -34,8 +34,8 @@ namespace zorvadin {
 // For a key that stands for a button which is off now.
 [[nodiscard]] QString buttonOffSaid(int button);
 
-// The task statement as its lines, and the keys a pupil who cannot see the
-// window has.
+// The task statement line by line (not as the log's screen rows), then the
+// keys a pupil who cannot see the window has.
 [[nodiscard]] QString statementSaid();
 
 // The keys, in a sentence: the window's accessible description.

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
@@ -301,6 +302,9 @@ bool MainWindow::speechKey(QObject* watched, const QKeyEvent& key) {
     if (moves && modifiers == Qt::NoModifier && list->count() > 0 &&
         list->selectedItems().isEmpty()) {
       const int current = list->currentRow() >= 0 ? list->currentRow() : 0;
+      // The current row is let go first, so that the chosen one becomes the
+      // current row anew: that is what a screen reader speaks.
+      list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
       list->setCurrentRow(key.key() == Qt::Key_Home  ? 0
                           : key.key() == Qt::Key_End ? list->count() - 1
                                                      : current);

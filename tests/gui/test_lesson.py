@@ -4,7 +4,7 @@ manual run to the empty pile, the pupil taking the top stone each time (Down
 chooses it, Enter loads it), the first cart loaded over its capacity and
 its last stone unloaded from the cart (Enter there), each trip sent off
 from the pile (Ctrl+Enter) when the next stone would not fit; at the end
-the state (F3) and the last announcement again (F2).  Every announcement
+the last announcement again (F2) and the state (F3).  Every announcement
 is checked against the logic's own run of the same steps (model_replay's
 outcome: the numbers, full or not, the trip count), every chosen stone is
 heard, the last one too, and the keys, the words said and the time from
@@ -66,8 +66,8 @@ class Lesson:
         # Said as its lines, the question last, then the keys.
         self.key_to_wait = 0
         began = time.monotonic()
-        self.reader.wait_said(mark, lambda said: holds_in_order("\n".join(said), [lines[0], lines[-1], "F1", "F2",
-                                                                                   "F3", "Ctrl+Enter"]),
+        self.reader.wait_said(mark, lambda said: holds_in_order(" ".join(said), [lines[0], lines[-1], "F1", "F2",
+                                                                                  "F3", "Ctrl+Enter"]),
                               "the task statement by F1", SPEECH_WAIT)
         self.latencies.append((time.monotonic() - began, "F1"))
 
@@ -116,12 +116,12 @@ class Lesson:
         o = finished["outcome"]
         check(o["trips"] >= o["minimum"] and o["fullTrips"] <= o["trips"], f"the run's tally makes no sense: {o}")
         mark = self.reader.mark()
-        self.key("F3")
-        self.key_to_wait = 0
-        self.heard(mark, [o["capacity"], "0", str(o["trips"]), str(o["fullTrips"])], "the state by F3")
-        mark = self.reader.mark()
         self.key("F2")
+        self.key_to_wait = 0
         self.heard(mark, expected_parts(finished, self.pile_name), "the run's end again by F2")
+        mark = self.reader.mark()
+        self.key("F3")
+        self.heard(mark, [o["capacity"], "0", str(o["trips"]), str(o["fullTrips"])], "the state by F3")
 
     def words(self):
         return sum(len(u.split()) for u in self.reader.said(self.started_at))

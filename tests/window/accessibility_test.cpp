@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
@@ -382,8 +383,8 @@ class AccessibilityTest : public QObject {
   // keys before it: what the notification says after the last key, and the
   // pile and cart the model holds then.  Enter and Ctrl+Enter in the lists
   // do what a click on Товари, Разтовари or Нов курс does, and only while
-  // that button is enabled.  "statement": the task statement's lines and
-  // the keys, one line each.
+  // that button is enabled.  "statement": the task statement's lines, not
+  // its screen rows, and the keys.
   void speechKeys_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("said");
@@ -451,7 +452,7 @@ class AccessibilityTest : public QObject {
           lines << line.trimmed();
         }
       }
-      QCOMPARE(heard.split(u'\n'), lines + QStringList{zorvadin::keysSaid()});
+      QCOMPARE(heard, (lines + QStringList{zorvadin::keysSaid()}).join(u' '));
     } else {
       QCOMPARE(heard, said);
     }
@@ -500,7 +501,12 @@ class AccessibilityTest : public QObject {
     QFETCH(int, pileSelected);
     QFETCH(QString, pileFirst);
     openActive();
-    press(keys);
+    press(keys.mid(0, keys.size() - 1));
+    // Qt tells a screen reader of the row that becomes the current one (a
+    // focus event of the row); a row chosen while it stays current is not
+    // spoken.
+    QSignalSpy current(list(zorvadin::kPile), &QListWidget::currentRowChanged);
+    press({keys.back()});
     if (QTest::currentTestFailed()) {
       return;
     }
@@ -508,6 +514,8 @@ class AccessibilityTest : public QObject {
     QCOMPARE(pile.selected().value_or(-1), pileSelected);
     QCOMPARE(q(pile.row(0)), pileFirst);
     QCOMPARE(focusName(), QStringLiteral("List1_0"));
+    QVERIFY2(!current.isEmpty() && current.back().at(0).toInt() == pileSelected,
+             qPrintable(QStringLiteral("%1 changes of the current row").arg(current.size())));
   }
 
   // The announcement leaves as the events each platform's bridge passes on
