@@ -11,12 +11,12 @@ heard, the last one too, and the keys, the words said and the time from
 each key to its announcement are printed."""
 import time
 
-from expect import Layout, Model, arguments, check, run, wait_until_shows
+from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
 from heard import COMMIT, LOAD, MANUAL, REPORT, UNLOAD, expected_parts, holds_in_order, spoken_with
 from screen_reader import ScreenReader
 from session import Session, wait_for
 from test_manual import Keyboard
-from test_report import SEPARATORS, read_pile
+from test_report import SEPARATORS
 
 PILE, CART = 0, 1
 SPEECH_WAIT = 5
@@ -46,6 +46,7 @@ class Lesson:
         began = time.monotonic()
         self.reader.wait_said(mark, lambda said: spoken_with(said, parts), f"{what}: {parts!r}", SPEECH_WAIT)
         self.latencies.append((time.monotonic() - began + self.key_to_wait, what))
+        print(f"{what}: {spoken_with(self.reader.said(mark), parts)!r}")
 
     def press(self, key, button, what):
         """`key` clicks `button` where the focus is; the announcement must carry
@@ -134,10 +135,7 @@ def main():
         reader = ScreenReader(session, args.locale)
         program = session.start_program(args.program, locale=args.locale)
         window = program.window.bind(layout)
-        model = Model(args.model)
-        model.step("separator", SEPARATORS[args.locale])
-        model.set_log(layout.statement)
-        wait_until_shows(window, model.step("pile", *read_pile(window)), "start-up")
+        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
         lesson = Lesson(window, reader, layout, model)
         wait_for(lesson.keys.focused, "a control to have the focus at start-up")
 

@@ -5,10 +5,9 @@ pressed by key, what the press made: the report's summary, the pile, the new
 load, the trip line, the fresh pile, without the pupil moving.  The names
 and descriptions come from the layout table and the results from the
 logic's own run of the same steps."""
-import re
 import time
 
-from expect import Layout, Model, arguments, check, run, wait_until_shows
+from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
 from screen_reader import ScreenReader
 from session import Session, wait_for
 from test_manual import Keyboard
@@ -157,13 +156,9 @@ def main():
         program = session.start_program(args.program, locale=args.locale)
         print(f"Orca and the program started in {time.monotonic() - began:.2f} s")
         window = program.window.bind(layout)
-        model = Model(args.model)
-        model.step("separator", SEPARATORS[args.locale])
-        model.set_log(layout.statement)
-        expected = model.step("pile", *read_pile(window))
-        wait_until_shows(window, expected, "start-up")
+        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
 
-        check_tab_order(window, reader, layout, expected["enabled"])
+        check_tab_order(window, reader, layout, model.state["enabled"])
 
         presses = Presses(window, reader, layout, model)
         presses.new_pile()
