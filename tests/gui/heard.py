@@ -58,11 +58,11 @@ def expected_parts(state, pile_name):
         return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), str(o["stonesLeft"])]
     if kind == "run finished":
         return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), "празна",
-                str(o["trips"]), str(o["fullTrips"]), "пълн", str(o["minimum"])]
+                str(o["trips"]), "от тях", str(o["fullTrips"]), str(o["minimum"])]
     if kind == "empty trip sent":
         return ["празна", "нищо"]
     if kind == "no stone chosen":
         return ["Не е избран камък"]
     if kind == "report":
-        return summary_lines(state["log"]) + [str(o["planTrips"]), str(o["planFullTrips"]), "пълн"]
+        return summary_lines(state["log"]) + [str(o["planTrips"]), "от тях", str(o["planFullTrips"])]
     return ["Нищо не се промени"]
