@@ -37,12 +37,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
-from expect import Layout, arguments, check, run, wait_until_shows  # noqa: E402
+from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
 from session import Session, wait_for  # noqa: E402
 from speech_timeline import Timeline, time_of_day  # noqa: E402
 from test_manual import Keyboard  # noqa: E402
-from test_report import SEPARATORS, model_at_start_up  # noqa: E402
+from test_report import SEPARATORS  # noqa: E402
 
 NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
 PILE, CART = 0, 1
@@ -259,7 +259,7 @@ def main():
         reader = ScreenReader(session, args.locale)
         program = session.start_program(args.program, locale=args.locale)
         window = program.window.bind(layout)
-        model = model_at_start_up(window, layout, args.model, args.locale)
+        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
         # Orca has read the window and the focused log at start-up.
         wait_for(lambda: len(reader.said()) >= 3, "Orca to read the window at start-up", 20)
         time.sleep(1.0)

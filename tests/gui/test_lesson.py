@@ -1,0 +1,162 @@
+"""The lesson by ear, keys only, with Orca speaking in the language of
+--locale: the task statement by its key (F1), the report, then the whole
+manual run to the empty pile, the pupil taking the top stone each time (Down
+chooses it, Enter loads it), the first cart loaded over its capacity and
+its last stone unloaded from the cart (Enter there), each trip sent off
+from the pile (Ctrl+Enter) when the next stone would not fit; at the end
+the last announcement again (F2) and the state (F3).  Every announcement
+is checked against the logic's own run of the same steps (model_replay's
+outcome: the numbers, full or not, the trip count), every chosen stone is
+heard, the last one too, and the keys, the words said and the time from
+each key to its announcement are printed."""
+import time
+
+from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
+from heard import COMMIT, LOAD, MANUAL, REPORT, UNLOAD, expected_parts, holds_in_order, spoken_with
+from screen_reader import ScreenReader
+from session import Session, wait_for
+from test_manual import Keyboard
+from test_report import SEPARATORS
+
+PILE, CART = 0, 1
+SPEECH_WAIT = 5
+
+
+class Lesson:
+    def __init__(self, window, reader, layout, model):
+        self.window, self.reader, self.layout, self.model = window, reader, layout, model
+        self.keys = Keyboard(window)
+        self.pile_name = layout.control("List1", PILE)["name"]
+        self.pressed = 0
+        self.latencies = []
+        self.started_at = reader.mark()
+
+    def key(self, name):
+        self.pressed += 1
+        self.window.pupil.press(name)
+
+    def focus(self, control):
+        """Tab to `control`, each Tab counted."""
+        while self.keys.focused() != control:
+            current = self.keys.focused()
+            self.key("Tab")
+            wait_for(lambda: self.keys.focused() != current, "Tab to move the focus")
+
+    def heard(self, mark, parts, what):
+        began = time.monotonic()
+        self.reader.wait_said(mark, lambda said: spoken_with(said, parts), f"{what}: {parts!r}", SPEECH_WAIT)
+        self.latencies.append((time.monotonic() - began + self.key_to_wait, what))
+        print(f"{what}: {spoken_with(self.reader.said(mark), parts)!r}")
+
+    def press(self, key, button, what):
+        """`key` clicks `button` where the focus is; the announcement must carry
+        what the logic says the click came to."""
+        mark = self.reader.mark()
+        began = time.monotonic()
+        self.key(key)
+        expected = self.model.step("click", button)
+        wait_until_shows(self.window, expected, what)
+        self.key_to_wait = time.monotonic() - began
+        self.heard(mark, expected_parts(expected, self.pile_name), what)
+        return expected
+
+    def statement(self):
+        mark = self.reader.mark()
+        self.key("F1")
+        lines = [line.strip() for line in self.layout.statement.split("\r\n") if line.strip()]
+        # Said as its lines, the question last, then the keys.
+        self.key_to_wait = 0
+        began = time.monotonic()
+        self.reader.wait_said(mark, lambda said: holds_in_order(" ".join(said), [lines[0], lines[-1], "F1", "F2",
+                                                                                  "F3", "Ctrl+Enter"]),
+                              "the task statement by F1", SPEECH_WAIT)
+        self.latencies.append((time.monotonic() - began, "F1"))
+
+    def choose_top_stone(self, again):
+        """Down chooses the top stone, whose weight Orca says; `again`: the
+        pupil has left the list and comes back to it first."""
+        pile = self.window[("List1", PILE)]
+        if again:
+            self.key("Tab")
+            wait_for(lambda: self.keys.focused() != pile, "Tab to leave the pile")
+            self.key("shift+Tab")
+            wait_for(lambda: self.keys.focused() == pile, "Shift+Tab back to the pile")
+        mark = self.reader.mark()
+        self.key("Down")
+        expected = self.model.step("select", PILE, 0)
+        wait_until_shows(self.window, expected, "Down to choose the top stone")
+        stone = expected["pile"][0]
+        self.key_to_wait = 0
+        self.heard(mark, [stone], f"the top stone {stone} chosen by Down")
+
+    def manual_run(self):
+        self.focus(self.window[("List1", PILE)])
+        overloaded_once = False
+        while True:
+            state = self.model.state
+            self.choose_top_stone(again=len(state["pile"]) == 1)
+            shown = self.press("Return", LOAD, "Enter on the pile")
+            if shown["outcome"]["kind"] == "overloaded":
+                check(not overloaded_once, "the cart went over its capacity a second time")
+                overloaded_once = True
+                self.key("Tab")
+                wait_for(lambda: self.keys.focused() == self.window[("List1", CART)], "Tab to the cart")
+                self.press("Return", UNLOAD, "Enter on the cart")
+                self.key("shift+Tab")
+                wait_for(lambda: self.keys.focused() == self.window[("List1", PILE)], "Shift+Tab to the pile")
+                shown = self.model.state
+            else:
+                room = int(shown["outcome"]["room"])
+                if not overloaded_once or (shown["pile"] and int(shown["pile"][0]) <= room):
+                    continue
+            shown = self.press("ctrl+Return", COMMIT, "Ctrl+Enter")
+            if shown["outcome"]["kind"] == "run finished":
+                return shown
+
+    def end(self, finished):
+        o = finished["outcome"]
+        check(o["trips"] >= o["minimum"] and o["fullTrips"] <= o["trips"], f"the run's tally makes no sense: {o}")
+        mark = self.reader.mark()
+        self.key("F2")
+        self.key_to_wait = 0
+        self.heard(mark, expected_parts(finished, self.pile_name), "the run's end again by F2")
+        mark = self.reader.mark()
+        self.key("F3")
+        self.heard(mark, [o["capacity"], "0", str(o["trips"]), str(o["fullTrips"])], "the state by F3")
+
+    def words(self):
+        return sum(len(u.split()) for u in self.reader.said(self.started_at))
+
+
+def main():
+    args = arguments(lambda p: p.add_argument("--locale", required=True, choices=sorted(SEPARATORS)))
+    layout = Layout(args.layout)
+    with Session(f"lesson-{args.locale}", time_limit=170) as session:
+        reader = ScreenReader(session, args.locale)
+        program = session.start_program(args.program, locale=args.locale)
+        window = program.window.bind(layout)
+        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
+        lesson = Lesson(window, reader, layout, model)
+        wait_for(lesson.keys.focused, "a control to have the focus at start-up")
+
+        lesson.statement()
+        lesson.focus(window.button(REPORT))
+        lesson.press("Return", REPORT, "Минимален")
+        lesson.focus(window.button(MANUAL))
+        lesson.press("Return", MANUAL, "Пореден курс")
+        finished = lesson.manual_run()
+        lesson.end(finished)
+
+        o = finished["outcome"]
+        print(f"{o['trips']} trips, {o['fullTrips']} full, minimum {o['minimum']}")
+        print(f"keys: {lesson.pressed}; words said: {lesson.words()}")
+        times = sorted(seconds for seconds, _ in lesson.latencies)
+        worst = max(lesson.latencies)
+        print(f"key to announcement: median {times[len(times) // 2]:.2f} s, worst {worst[0]:.2f} s ({worst[1]})")
+        model.close()
+        status = session.close_program(program)
+        check(status == 0, f"the program ended with status {status}:\n{program.output()}")
+
+
+if __name__ == "__main__":
+    run(main)
