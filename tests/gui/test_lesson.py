@@ -1,6 +1,6 @@
 """The lesson by ear, keys only, with Orca speaking in the language of
 --locale: the task statement by its key (F1), the report, then the whole
-manual run to the empty pile, the pupil taking the top stone each time (Down
+manual run to the empty pile (or its first --trips trips), the pupil taking the top stone each time (Down
 chooses it, Enter loads it), the first cart loaded over its capacity and
 its last stone unloaded from the cart (Enter there), each trip sent off
 from the pile (Ctrl+Enter) when the next stone would not fit; at the end
@@ -125,7 +125,8 @@ class Lesson:
         stone = self.model.step("select", PILE, 0)["pile"][0]
         self.heard(mark, began, [stone], f"the top stone {stone} chosen by Down")
 
-    def manual_run(self):
+    def manual_run(self, trips):
+        """Trips sent off until the pile is empty, or `trips` of them."""
         self.focus(self.window[("List1", PILE)])
         overloaded_once = False
         while True:
@@ -146,27 +147,35 @@ class Lesson:
                 if not overloaded_once or (shown["pile"] and int(shown["pile"][0]) <= room):
                     continue
             shown = self.press("ctrl+Return", COMMIT, "Ctrl+Enter", shows=True)
-            if shown["outcome"]["kind"] == "run finished":
+            if shown["outcome"]["kind"] == "run finished" or shown["outcome"]["trips"] == trips:
                 return shown
 
-    def end(self, finished):
-        o = finished["outcome"]
-        check(o["trips"] >= o["minimum"] and o["fullTrips"] <= o["trips"], f"the run's tally makes no sense: {o}")
+    def end(self, last):
+        """The last announcement again by F2, then the state by F3."""
+        o = last["outcome"]
+        if o["kind"] == "run finished":
+            check(o["trips"] >= o["minimum"] and o["fullTrips"] <= o["trips"],
+                  f"the run's tally makes no sense: {o}")
         mark = self.reader.mark()
         began = time.monotonic()
         self.key("F2")
-        self.heard(mark, began, expected_parts(finished, self.pile_name), "the run's end again by F2")
+        self.heard(mark, began, expected_parts(last, self.pile_name), "the last announcement again by F2")
         mark = self.reader.mark()
         began = time.monotonic()
         self.key("F3")
-        self.heard(mark, began, [o["capacity"], "0", str(o["trips"]), str(o["fullTrips"])], "the state by F3")
+        self.heard(mark, began, ["Товар 0", o["capacity"], str(o["stonesLeft"]), str(o["trips"]), "от тях",
+                                 str(o["fullTrips"])], "the state by F3")
 
     def words(self):
         return sum(len(u.split()) for u in self.reader.said(self.started_at))
 
 
 def main():
-    args = arguments(lambda p: p.add_argument("--locale", required=True, choices=sorted(SEPARATORS)))
+    def options(parser):
+        parser.add_argument("--locale", required=True, choices=sorted(SEPARATORS))
+        parser.add_argument("--trips", type=int, default=0,
+                            help="end the manual run after so many trips (0: at the empty pile)")
+    args = arguments(options)
     layout = Layout(args.layout)
     with Session(f"lesson-{args.locale}", time_limit=170) as session:
         reader = ScreenReader(session, args.locale)
@@ -181,11 +190,11 @@ def main():
         lesson.press("Return", REPORT, "Минимален", shows=True)
         lesson.focus(window.button(MANUAL))
         lesson.press("Return", MANUAL, "Пореден курс", shows=True)
-        finished = lesson.manual_run()
-        lesson.end(finished)
+        last = lesson.manual_run(args.trips)
+        lesson.end(last)
 
-        o = finished["outcome"]
-        print(f"{o['trips']} trips, {o['fullTrips']} full, minimum {o['minimum']}")
+        o = last["outcome"]
+        print(f"{o['trips']} trips, {o['fullTrips']} full, minimum {o['minimum']}, {o['stonesLeft']} stones left")
         print(f"keys: {lesson.pressed}; words said: {lesson.words()}")
         times = sorted(seconds for seconds, _ in lesson.latencies)
         worst = max(lesson.latencies)
