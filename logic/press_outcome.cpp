@@ -96,7 +96,7 @@ PressOutcome OutcomeOfPress(int button, const BeforePress& before, const MainFor
   if (!dealsPile && before.pile == after.List1[kPile].rows() && before.cart == cart &&
       before.log == after.Text1[kLog].text() && before.load == outcome.load) {
     outcome.kind = button == kLoadStone || button == kUnloadStone ? Outcome::NoStoneChosen
-                                                                   : Outcome::Unchanged;
+                                                                  : Outcome::Unchanged;
     return outcome;
   }
   switch (button) {

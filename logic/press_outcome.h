@@ -54,15 +54,15 @@ struct TripTally {
 
 struct PressOutcome {
   Outcome kind = Outcome::Unchanged;
-  std::string stone;     // the stone loaded or unloaded
-  std::string load;      // the load after the press, or of the trip sent off
-  std::string capacity;  // the capacity as a number
-  std::string room;      // what still fits, within the capacity
-  std::string excess;    // by how much the load is above the capacity
-  int trip = 0;          // the number of the trip just sent off
-  bool full = false;     // whether that trip was loaded to the capacity
-  int stonesLeft = 0;    // in the pile after the press
-  TripTally run;         // the trips sent off so far
+  std::string stone;           // the stone loaded or unloaded
+  std::string load;            // the load after the press, or of the trip sent off
+  std::string capacity;        // the capacity as a number
+  std::string room;            // what still fits, within the capacity
+  std::string excess;          // by how much the load is above the capacity
+  int trip = 0;                // the number of the trip just sent off
+  bool full = false;           // whether that trip was loaded to the capacity
+  int stonesLeft = 0;          // in the pile after the press
+  TripTally run;               // the trips sent off so far
   std::optional<int> minimum;  // the report's minimum for the run's stones
   PileFacts pile;
   int planTrips = 0;      // "Минимален": the sequential plan's trips

@@ -60,15 +60,13 @@ QString stones(int count) { return counted(count, "камък", "камъка");
 QString trips(int count) { return counted(count, "курс", "курса"); }
 
 // "от тях 3 пълни", "от тях 1 пълен".
-QString ofThemFull(int full) {
-  return QStringLiteral("от тях ") + counted(full, "пълен", "пълни");
-}
+QString ofThemFull(int full) { return QStringLiteral("от тях ") + counted(full, "пълен", "пълни"); }
 
 // "товар 150 от 500, свободни 350" or "товар 550 от 500, с 50 повече".
 QString loadAgainstCapacity(const std::string& load, const std::string& capacity,
                             const std::string& room, const std::string& excess) {
-  QString said = QStringLiteral("товар %1 от %2, ").arg(load.empty() ? QStringLiteral("0") : n(load),
-                                                          n(capacity));
+  QString said = QStringLiteral("товар %1 от %2, ")
+                     .arg(load.empty() ? QStringLiteral("0") : n(load), n(capacity));
   if (!excess.empty()) {
     return said + QStringLiteral("с %1 повече").arg(n(excess));
   }
@@ -79,7 +77,8 @@ QString loadAgainstCapacity(const std::string& load, const std::string& capacity
 }
 
 QString pileFactsSaid(const PileFacts& pile) {
-  QString said = controlName(layout::Kind::List, kPile) + QStringLiteral(": ") + stones(pile.stones);
+  QString said =
+      controlName(layout::Kind::List, kPile) + QStringLiteral(": ") + stones(pile.stones);
   if (pile.stones == 0) {
     return said + u'.';
   }
@@ -179,7 +178,8 @@ QString capacityLockSaid(const MainForm& form) {
     case CapacityLock::Open:
       return {};
     case CapacityLock::AfterReport:
-      return QStringLiteral("Товароносимостта е заключена след %1").arg(quoted(buttonName(kReportMinimum))) +
+      return QStringLiteral("Товароносимостта е заключена след %1")
+                 .arg(quoted(buttonName(kReportMinimum))) +
              opens;
     case CapacityLock::ManualRun:
       return QStringLiteral("Товароносимостта е заключена по време на ръчното товарене") + opens;
@@ -209,8 +209,9 @@ QString statementSaid() {
 
 QString keysSaid() {
   return QStringLiteral(
-      "Клавиши: F1 условието, F2 повтаря последното съобщение, F3 състоянието, Enter на камък в %1 "
-      "го товари, а в %2 го разтоварва, Ctrl+Enter изпраща курса.")
+             "Клавиши: F1 условието, F2 повтаря последното съобщение, F3 състоянието, Enter на "
+             "камък в %1 "
+             "го товари, а в %2 го разтоварва, Ctrl+Enter изпраща курса.")
       .arg(controlName(layout::Kind::List, kPile), controlName(layout::Kind::List, kCart));
 }
 

@@ -5,11 +5,11 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>

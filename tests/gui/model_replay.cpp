@@ -87,10 +87,11 @@ std::string stateJson(const zorvadin::MainForm& form, const RecordedMessages& me
   }
   std::string shown;
   for (const zorvadin::MessageBoxRequest& request : messages.shown) {
-    shown += (shown.empty() ? "" : ", ") + std::string("{\"title\": ") +
-             jsonString(request.title) + ", \"text\": " + jsonString(request.text) + "}";
+    shown += (shown.empty() ? "" : ", ") + std::string("{\"title\": ") + jsonString(request.title) +
+             ", \"text\": " + jsonString(request.text) + "}";
   }
-  return "{\"pile\": " + rowsJson(form.List1[kPile]) + ", \"cart\": " + rowsJson(form.List1[kCart]) +
+  return "{\"pile\": " + rowsJson(form.List1[kPile]) +
+         ", \"cart\": " + rowsJson(form.List1[kCart]) +
          ", \"pileSelected\": " + selectedJson(form.List1[kPile]) +
          ", \"cartSelected\": " + selectedJson(form.List1[kCart]) +
          ", \"log\": " + jsonString(form.Text1[kLog].text()) +
@@ -105,16 +106,36 @@ std::string outcomeJson(const zorvadin::PressOutcome& o) {
   using zorvadin::Outcome;
   const char* kind = "";
   switch (o.kind) {
-    case Outcome::Unchanged: kind = "unchanged"; break;
-    case Outcome::NoStoneChosen: kind = "no stone chosen"; break;
-    case Outcome::PileDealt: kind = "pile dealt"; break;
-    case Outcome::Loaded: kind = "loaded"; break;
-    case Outcome::Overloaded: kind = "overloaded"; break;
-    case Outcome::Unloaded: kind = "unloaded"; break;
-    case Outcome::TripSent: kind = "trip sent"; break;
-    case Outcome::EmptyTripSent: kind = "empty trip sent"; break;
-    case Outcome::RunFinished: kind = "run finished"; break;
-    case Outcome::Report: kind = "report"; break;
+    case Outcome::Unchanged:
+      kind = "unchanged";
+      break;
+    case Outcome::NoStoneChosen:
+      kind = "no stone chosen";
+      break;
+    case Outcome::PileDealt:
+      kind = "pile dealt";
+      break;
+    case Outcome::Loaded:
+      kind = "loaded";
+      break;
+    case Outcome::Overloaded:
+      kind = "overloaded";
+      break;
+    case Outcome::Unloaded:
+      kind = "unloaded";
+      break;
+    case Outcome::TripSent:
+      kind = "trip sent";
+      break;
+    case Outcome::EmptyTripSent:
+      kind = "empty trip sent";
+      break;
+    case Outcome::RunFinished:
+      kind = "run finished";
+      break;
+    case Outcome::Report:
+      kind = "report";
+      break;
   }
   const auto number = [](int n) { return std::to_string(n); };
   return std::string("{\"kind\": ") + jsonString(kind) + ", \"stone\": " + jsonString(o.stone) +
@@ -124,11 +145,12 @@ std::string outcomeJson(const zorvadin::PressOutcome& o) {
          ", \"stonesLeft\": " + number(o.stonesLeft) + ", \"trips\": " + number(o.run.trips) +
          ", \"fullTrips\": " + number(o.run.fullTrips) +
          ", \"minimum\": " + (o.minimum ? number(*o.minimum) : "null") +
-         ", \"pileStones\": " + number(o.pile.stones) + ", \"pileTotal\": " + jsonString(o.pile.total) +
+         ", \"pileStones\": " + number(o.pile.stones) +
+         ", \"pileTotal\": " + jsonString(o.pile.total) +
          ", \"lightest\": " + jsonString(o.pile.lightest) +
-         ", \"heaviest\": " + jsonString(o.pile.heaviest) + ", \"first\": " + jsonString(o.pile.first) +
-         ", \"planTrips\": " + number(o.planTrips) + ", \"planFullTrips\": " + number(o.planFullTrips) +
-         "}";
+         ", \"heaviest\": " + jsonString(o.pile.heaviest) +
+         ", \"first\": " + jsonString(o.pile.first) + ", \"planTrips\": " + number(o.planTrips) +
+         ", \"planFullTrips\": " + number(o.planFullTrips) + "}";
 }
 
 std::string fromHex(const std::string& hex) {

@@ -1,6 +1,6 @@
 """The lesson by ear, keys only, with Orca speaking in the language of
 --locale: the task statement by its key (F1), the report, then the whole
-manual run to the empty pile, the pupil taking the top stone each time (Down
+manual run to the empty pile (or its first --trips trips), the pupil taking the top stone each time (Down
 chooses it, Enter loads it), the first cart loaded over its capacity and
 its last stone unloaded from the cart (Enter there), each trip sent off
 from the pile (Ctrl+Enter) when the next stone would not fit; at the end
@@ -13,7 +13,7 @@ import time
 
 from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
 from heard import COMMIT, LOAD, MANUAL, REPORT, UNLOAD, expected_parts, holds_in_order, spoken_with
-from screen_reader import ScreenReader
+from screen_reader import _SPOKEN, ScreenReader
 from session import Session, wait_for
 from test_manual import Keyboard
 from test_report import SEPARATORS
@@ -22,14 +22,50 @@ PILE, CART = 0, 1
 SPEECH_WAIT = 5
 
 
+class Transcript:
+    """What Orca has said, read from its debug file as it grows: a lesson's
+    hundred waits would otherwise read the whole file afresh each time."""
+
+    def __init__(self, reader):
+        self.reader = reader
+        self.spoken = []
+        self._read = 0
+        self._partial = ""
+
+    def said(self, since=0):
+        self.reader._alive(self.reader.orca, "orca")
+        try:
+            with open(self.reader.debug_file, encoding="utf-8", errors="replace") as log:
+                log.seek(self._read)
+                added = log.read()
+                self._read = log.tell()
+        except FileNotFoundError:
+            added = ""
+        lines = (self._partial + added).split("\n")
+        self._partial = lines.pop()
+        self.spoken += [m.group(1) for m in map(_SPOKEN.search, lines) if m]
+        return self.spoken[since:]
+
+    def mark(self):
+        return len(self.said())
+
+    def wait_said(self, since, test, what, timeout):
+        try:
+            return wait_for(lambda: test(self.said(since)), what, timeout)
+        except AssertionError:
+            raise AssertionError(f"Orca did not say {what} within {timeout} s; it said: "
+                                 f"{self.said(since)!r}") from None
+
+
 class Lesson:
     def __init__(self, window, reader, layout, model):
-        self.window, self.reader, self.layout, self.model = window, reader, layout, model
+        self.window, self.layout, self.model = window, layout, model
+        self.reader = Transcript(reader)
         self.keys = Keyboard(window)
         self.pile_name = layout.control("List1", PILE)["name"]
         self.pressed = 0
         self.latencies = []
-        self.started_at = reader.mark()
+        self.started_at = self.reader.mark()
 
     def key(self, name):
         self.pressed += 1
@@ -42,31 +78,33 @@ class Lesson:
             self.key("Tab")
             wait_for(lambda: self.keys.focused() != current, "Tab to move the focus")
 
-    def heard(self, mark, parts, what):
-        began = time.monotonic()
+    def heard(self, mark, began, parts, what):
+        """Waits for an utterance since `mark` that holds `parts`; the time
+        from the key (at `began`) to it is kept."""
         self.reader.wait_said(mark, lambda said: spoken_with(said, parts), f"{what}: {parts!r}", SPEECH_WAIT)
-        self.latencies.append((time.monotonic() - began + self.key_to_wait, what))
+        self.latencies.append((time.monotonic() - began, what))
         print(f"{what}: {spoken_with(self.reader.said(mark), parts)!r}")
 
-    def press(self, key, button, what):
+    def press(self, key, button, what, shows=False):
         """`key` clicks `button` where the focus is; the announcement must carry
-        what the logic says the click came to."""
+        what the logic says the click came to.  `shows`: the window is then
+        checked against the logic's model too (after each trip, which keeps
+        the run lean: a stone's moves are checked by what is said of them)."""
         mark = self.reader.mark()
         began = time.monotonic()
         self.key(key)
         expected = self.model.step("click", button)
-        wait_until_shows(self.window, expected, what)
-        self.key_to_wait = time.monotonic() - began
-        self.heard(mark, expected_parts(expected, self.pile_name), what)
+        self.heard(mark, began, expected_parts(expected, self.pile_name), what)
+        if shows:
+            wait_until_shows(self.window, expected, what)
         return expected
 
     def statement(self):
         mark = self.reader.mark()
+        began = time.monotonic()
         self.key("F1")
         lines = [line.strip() for line in self.layout.statement.split("\r\n") if line.strip()]
         # Said as its lines, the question last, then the keys.
-        self.key_to_wait = 0
-        began = time.monotonic()
         self.reader.wait_said(mark, lambda said: holds_in_order(" ".join(said), [lines[0], lines[-1], "F1", "F2",
                                                                                   "F3", "Ctrl+Enter"]),
                               "the task statement by F1", SPEECH_WAIT)
@@ -82,14 +120,13 @@ class Lesson:
             self.key("shift+Tab")
             wait_for(lambda: self.keys.focused() == pile, "Shift+Tab back to the pile")
         mark = self.reader.mark()
+        began = time.monotonic()
         self.key("Down")
-        expected = self.model.step("select", PILE, 0)
-        wait_until_shows(self.window, expected, "Down to choose the top stone")
-        stone = expected["pile"][0]
-        self.key_to_wait = 0
-        self.heard(mark, [stone], f"the top stone {stone} chosen by Down")
+        stone = self.model.step("select", PILE, 0)["pile"][0]
+        self.heard(mark, began, [stone], f"the top stone {stone} chosen by Down")
 
-    def manual_run(self):
+    def manual_run(self, trips):
+        """Trips sent off until the pile is empty, or `trips` of them."""
         self.focus(self.window[("List1", PILE)])
         overloaded_once = False
         while True:
@@ -109,27 +146,36 @@ class Lesson:
                 room = int(shown["outcome"]["room"])
                 if not overloaded_once or (shown["pile"] and int(shown["pile"][0]) <= room):
                     continue
-            shown = self.press("ctrl+Return", COMMIT, "Ctrl+Enter")
-            if shown["outcome"]["kind"] == "run finished":
+            shown = self.press("ctrl+Return", COMMIT, "Ctrl+Enter", shows=True)
+            if shown["outcome"]["kind"] == "run finished" or shown["outcome"]["trips"] == trips:
                 return shown
 
-    def end(self, finished):
-        o = finished["outcome"]
-        check(o["trips"] >= o["minimum"] and o["fullTrips"] <= o["trips"], f"the run's tally makes no sense: {o}")
+    def end(self, last):
+        """The last announcement again by F2, then the state by F3."""
+        o = last["outcome"]
+        if o["kind"] == "run finished":
+            check(o["trips"] >= o["minimum"] and o["fullTrips"] <= o["trips"],
+                  f"the run's tally makes no sense: {o}")
         mark = self.reader.mark()
+        began = time.monotonic()
         self.key("F2")
-        self.key_to_wait = 0
-        self.heard(mark, expected_parts(finished, self.pile_name), "the run's end again by F2")
+        self.heard(mark, began, expected_parts(last, self.pile_name), "the last announcement again by F2")
         mark = self.reader.mark()
+        began = time.monotonic()
         self.key("F3")
-        self.heard(mark, [o["capacity"], "0", str(o["trips"]), str(o["fullTrips"])], "the state by F3")
+        self.heard(mark, began, ["Товар 0", o["capacity"], str(o["stonesLeft"]), str(o["trips"]), "от тях",
+                                 str(o["fullTrips"])], "the state by F3")
 
     def words(self):
         return sum(len(u.split()) for u in self.reader.said(self.started_at))
 
 
 def main():
-    args = arguments(lambda p: p.add_argument("--locale", required=True, choices=sorted(SEPARATORS)))
+    def options(parser):
+        parser.add_argument("--locale", required=True, choices=sorted(SEPARATORS))
+        parser.add_argument("--trips", type=int, default=0,
+                            help="end the manual run after so many trips (0: at the empty pile)")
+    args = arguments(options)
     layout = Layout(args.layout)
     with Session(f"lesson-{args.locale}", time_limit=170) as session:
         reader = ScreenReader(session, args.locale)
@@ -141,14 +187,14 @@ def main():
 
         lesson.statement()
         lesson.focus(window.button(REPORT))
-        lesson.press("Return", REPORT, "Минимален")
+        lesson.press("Return", REPORT, "Минимален", shows=True)
         lesson.focus(window.button(MANUAL))
-        lesson.press("Return", MANUAL, "Пореден курс")
-        finished = lesson.manual_run()
-        lesson.end(finished)
+        lesson.press("Return", MANUAL, "Пореден курс", shows=True)
+        last = lesson.manual_run(args.trips)
+        lesson.end(last)
 
-        o = finished["outcome"]
-        print(f"{o['trips']} trips, {o['fullTrips']} full, minimum {o['minimum']}")
+        o = last["outcome"]
+        print(f"{o['trips']} trips, {o['fullTrips']} full, minimum {o['minimum']}, {o['stonesLeft']} stones left")
         print(f"keys: {lesson.pressed}; words said: {lesson.words()}")
         times = sorted(seconds for seconds, _ in lesson.latencies)
         worst = max(lesson.latencies)

@@ -39,15 +39,14 @@ std::string facts(const PressOutcome& o) {
     case Outcome::Unloaded:
       return "unloaded " + o.stone + " load " + o.load + " room " + o.room + " over " + o.excess;
     case Outcome::TripSent:
-      return "trip " + std::to_string(o.trip) + " load " + o.load + (o.full ? " full" : " not full") +
-             " left " + std::to_string(o.stonesLeft);
+      return "trip " + std::to_string(o.trip) + " load " + o.load +
+             (o.full ? " full" : " not full") + " left " + std::to_string(o.stonesLeft);
     case Outcome::EmptyTripSent:
       return "empty trip, trips " + std::to_string(o.run.trips);
     case Outcome::RunFinished:
       return "run done: trip " + std::to_string(o.trip) + (o.full ? " full" : " not full") +
-             ", trips " + std::to_string(o.run.trips) + " full " +
-             std::to_string(o.run.fullTrips) + " minimum " +
-             (o.minimum ? std::to_string(*o.minimum) : "none");
+             ", trips " + std::to_string(o.run.trips) + " full " + std::to_string(o.run.fullTrips) +
+             " minimum " + (o.minimum ? std::to_string(*o.minimum) : "none");
     case Outcome::Report:
       return "report, plan trips " + std::to_string(o.planTrips) + " full " +
              std::to_string(o.planFullTrips);
@@ -64,61 +63,106 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"NewPileDealt", {}, "500", {press(kNewPile)},
+    {"NewPileDealt",
+     {},
+     "500",
+     {press(kNewPile)},
      "pile 50 total 6935 lightest 10 heaviest 289 first 10"},
-    {"ManualStartTellsThePile", {"200", "150", "100", "250", "50"}, "500", {press(kStartManual)},
+    {"ManualStartTellsThePile",
+     {"200", "150", "100", "250", "50"},
+     "500",
+     {press(kStartManual)},
      "pile 5 total 750 lightest 50 heaviest 250 first 200"},
-    {"LoadWithinCapacity", {"200", "150", "100", "250", "50"}, "500",
-     {press(kStartManual), choose(kPile, 1), press(kLoadStone)}, "loaded 150 load 150/500 room 350"},
-    {"LoadToTheCapacityLeavesNoRoom", {"250", "250", "10"}, "500",
-     {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0), press(kLoadStone)},
+    {"LoadWithinCapacity",
+     {"200", "150", "100", "250", "50"},
+     "500",
+     {press(kStartManual), choose(kPile, 1), press(kLoadStone)},
+     "loaded 150 load 150/500 room 350"},
+    {"LoadToTheCapacityLeavesNoRoom",
+     {"250", "250", "10"},
+     "500",
+     {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0),
+      press(kLoadStone)},
      "loaded 250 load 500/500 room 0"},
-    {"LoadAboveTheCapacity", {"300", "250", "10"}, "500",
-     {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0), press(kLoadStone)},
+    {"LoadAboveTheCapacity",
+     {"300", "250", "10"},
+     "500",
+     {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0),
+      press(kLoadStone)},
      "overloaded 250 load 550/500 over 50"},
-    {"LoadWithNothingChosen", {"300", "250"}, "500", {press(kStartManual), press(kLoadStone)},
+    {"LoadWithNothingChosen",
+     {"300", "250"},
+     "500",
+     {press(kStartManual), press(kLoadStone)},
      "no stone chosen"},
-    {"UnloadTheChosenStone", {"300", "250", "10"}, "500",
+    {"UnloadTheChosenStone",
+     {"300", "250", "10"},
+     "500",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0), press(kLoadStone),
       choose(kCart, 0), press(kUnloadStone)},
      "unloaded 300 load 250 room 250 over "},
-    {"UnloadLeavingTheCartTooHeavy", {"300", "250", "10", "20"}, "500",
+    {"UnloadLeavingTheCartTooHeavy",
+     {"300", "250", "10", "20"},
+     "500",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0), press(kLoadStone),
       choose(kPile, 1), press(kLoadStone), choose(kCart, 2), press(kUnloadStone)},
      "unloaded 20 load 550 room  over 50"},
-    {"UnloadWithNothingChosen", {"300", "250"}, "500",
+    {"UnloadWithNothingChosen",
+     {"300", "250"},
+     "500",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kCart, -1),
       press(kUnloadStone)},
      "no stone chosen"},
-    {"TripNotFull", {"200", "150", "100"}, "500",
+    {"TripNotFull",
+     {"200", "150", "100"},
+     "500",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), press(kCommitTrip)},
      "trip 1 load 200 not full left 2"},
-    {"SecondTripFull", {"200", "250", "250", "100"}, "500",
+    {"SecondTripFull",
+     {"200", "250", "250", "100"},
+     "500",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), press(kCommitTrip),
       choose(kPile, 0), press(kLoadStone), choose(kPile, 0), press(kLoadStone), press(kCommitTrip)},
      "trip 2 load 500 full left 1"},
-    {"EmptyCartIsNoTrip", {"200", "150"}, "500",
+    {"EmptyCartIsNoTrip",
+     {"200", "150"},
+     "500",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), press(kCommitTrip),
       press(kCommitTrip)},
      "empty trip, trips 1"},
-    {"EmptyCartsLeaveTheTripNumber", {"200", "150"}, "500",
+    {"EmptyCartsLeaveTheTripNumber",
+     {"200", "150"},
+     "500",
      {press(kStartManual), press(kCommitTrip), choose(kPile, 0), press(kLoadStone),
       press(kCommitTrip)},
      "trip 1 load 200 not full left 1"},
-    {"LastTripEndsTheRun", {"250", "250", "100"}, "500",
+    {"LastTripEndsTheRun",
+     {"250", "250", "100"},
+     "500",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0), press(kLoadStone),
       press(kCommitTrip), choose(kPile, 0), press(kLoadStone), press(kCommitTrip)},
      "run done: trip 2 not full, trips 2 full 1 minimum 2"},
-    {"RunAboveTheMinimum", {"300", "300", "300"}, "500",
+    {"RunAboveTheMinimum",
+     {"300", "300", "300"},
+     "500",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), press(kCommitTrip),
       choose(kPile, 0), press(kLoadStone), press(kCommitTrip), choose(kPile, 0), press(kLoadStone),
       press(kCommitTrip)},
      "run done: trip 3 not full, trips 3 full 0 minimum 2"},
-    {"ReportCountsThePlan", {"250", "250", "300", "300", "200"}, "500", {press(kReportMinimum)},
+    {"ReportCountsThePlan",
+     {"250", "250", "300", "300", "200"},
+     "500",
+     {press(kReportMinimum)},
      "report, plan trips 3 full 2"},
-    {"ReportPlanEndingFullHasNoEmptyTrip", {"250", "250", "300", "200"}, "500",
-     {press(kReportMinimum)}, "report, plan trips 2 full 2"},
-    {"ReportWithAnUnusableCapacityHasNoPlan", {"250", "250"}, "0", {press(kReportMinimum)},
+    {"ReportPlanEndingFullHasNoEmptyTrip",
+     {"250", "250", "300", "200"},
+     "500",
+     {press(kReportMinimum)},
+     "report, plan trips 2 full 2"},
+    {"ReportWithAnUnusableCapacityHasNoPlan",
+     {"250", "250"},
+     "0",
+     {press(kReportMinimum)},
      "report, plan trips 0 full 0"},
     {"ReportOfOneStoneChangesNothing", {"250"}, "500", {press(kReportMinimum)}, "unchanged"},
 };
@@ -150,7 +194,9 @@ TEST_P(PressOutcomeTest, FactsOfTheLastPress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, PressOutcomeTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
 
 // The state a pupil asks for, and why the capacity box is locked, after a
 // few presses on the pile 300, 250, 10 with carts of 500.
@@ -163,26 +209,31 @@ struct StateCase {
 std::string state(const MainForm& form) {
   const RunState s = StateOfRun(form);
   const char* lock[] = {"open", "after report", "manual run"};
-  return std::string(s.manual ? "manual" : "not manual") + ", load '" + s.load + "'/" +
-         s.capacity + " room '" + s.room + "' over '" + s.excess + "', pile " +
-         std::to_string(s.stonesInPile) + " cart " + std::to_string(s.stonesOnCart) + ", trips " +
-         std::to_string(s.run.trips) + " full " + std::to_string(s.run.fullTrips) + ", " +
+  return std::string(s.manual ? "manual" : "not manual") + ", load '" + s.load + "'/" + s.capacity +
+         " room '" + s.room + "' over '" + s.excess + "', pile " + std::to_string(s.stonesInPile) +
+         " cart " + std::to_string(s.stonesOnCart) + ", trips " + std::to_string(s.run.trips) +
+         " full " + std::to_string(s.run.fullTrips) + ", " +
          lock[static_cast<int>(CapacityLockOf(form))];
 }
 
 const StateCase kStates[] = {
-    {"AtStart", {}, "not manual, load ''/500 room '500' over '', pile 3 cart 0, trips 0 full 0, open"},
-    {"AfterReport", {press(kReportMinimum)},
+    {"AtStart",
+     {},
+     "not manual, load ''/500 room '500' over '', pile 3 cart 0, trips 0 full 0, open"},
+    {"AfterReport",
+     {press(kReportMinimum)},
      "not manual, load ''/500 room '500' over '', pile 3 cart 0, trips 0 full 0, after report"},
     {"ManualOverloaded",
-     {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0), press(kLoadStone)},
+     {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0),
+      press(kLoadStone)},
      "manual, load '550'/500 room '' over '50', pile 1 cart 2, trips 0 full 0, manual run"},
     {"ManualAfterTwoTrips",
      {press(kStartManual), choose(kPile, 1), press(kLoadStone), choose(kPile, 1), press(kLoadStone),
       press(kCommitTrip), press(kCommitTrip), choose(kPile, 0), press(kLoadStone),
       press(kCommitTrip)},
      "manual, load ''/500 room '500' over '', pile 0 cart 0, trips 2 full 0, manual run"},
-    {"NewPileOpensTheCapacity", {press(kStartManual), press(kNewPile)},
+    {"NewPileOpensTheCapacity",
+     {press(kStartManual), press(kNewPile)},
      "not manual, load ''/500 room '500' over '', pile 50 cart 0, trips 0 full 0, open"},
 };
 

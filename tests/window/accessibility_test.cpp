@@ -319,7 +319,8 @@ class AccessibilityTest : public QObject {
   void pressesAreAnnounced_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("said");
-    const QString plan = QStringLiteral(" При последователно натоварване: %1 курса, от тях 0 пълни.");
+    const QString plan =
+        QStringLiteral(" При последователно натоварване: %1 курса, от тях 0 пълни.");
     QTest::newRow("the report") << QStringList{"Tab*4", "Enter"} << "summary" + plan.arg(10);
     QTest::newRow("the report after a new pile")
         << QStringList{"Tab*3", "Return", "Tab", "Enter"} << "summary" + plan.arg(28);
@@ -398,11 +399,12 @@ class AccessibilityTest : public QObject {
         << QStringList{"Tab*3", "Return", "Tab", "F3", "Backtab", "Return", "F2"}
         << "Кариера: 50 камъка, общо 5175, от 30 до 177; първият е 30." << 50 << "";
     QTest::newRow("F3 before the manual run")
-        << QStringList{"F3"} << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало."
-        << 50 << "";
+        << QStringList{"F3"}
+        << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
     QTest::newRow("F3 during the manual run")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter", "Down", "Enter", "F3"}
-        << "Товар 13 от 500, свободни 487; в Кариера 48 камъка, в Транспорт 1; изпратени 1 курс, от "
+        << "Товар 13 от 500, свободни 487; в Кариера 48 камъка, в Транспорт 1; изпратени 1 курс, "
+           "от "
            "тях 0 пълни."
         << 48 << "13";
     QTest::newRow("Enter loads the chosen stone")
@@ -410,7 +412,8 @@ class AccessibilityTest : public QObject {
         << 49 << "13";
     QTest::newRow("Enter on the cart unloads the chosen stone")
         << manual + QStringList{"Down", "Enter", "Down", "Enter", "Tab", "Up", "Enter"}
-        << "Разтоварен 10, върнат в края на кариерата: товар 13 от 500, свободни 487." << 49 << "13";
+        << "Разтоварен 10, върнат в края на кариерата: товар 13 от 500, свободни 487." << 49
+        << "13";
     QTest::newRow("Ctrl+Enter sends the trip off")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter"}
         << "Курс 1: 10 от 500, не е пълен; остават 49 камъка." << 49 << "";
@@ -430,7 +433,8 @@ class AccessibilityTest : public QObject {
         << "Товароносимостта е заключена по време на ръчното товарене; „Нов обем“ я отключва." << 50
         << "";
     QTest::newRow("typing past the capacity's length")
-        << QStringList{"Backtab", "type:9999"} << "Товароносимостта е най-много 3 знака." << 50 << "";
+        << QStringList{"Backtab", "type:9999"} << "Товароносимостта е най-много 3 знака." << 50
+        << "";
   }
   void speechKeys() {
     QFETCH(QStringList, keys);
@@ -485,16 +489,21 @@ class AccessibilityTest : public QObject {
     const QStringList manual{"Tab*5", "Enter", "Backtab*6"};
     QStringList toLast = manual;
     for (int stone = 0; stone < 49; ++stone) {
-      toLast << "Down" << "Enter" << "Ctrl+Enter";
+      toLast << "Down"
+             << "Enter"
+             << "Ctrl+Enter";
     }
     QTest::newRow("the first Down on a new pile") << manual + QStringList{"Down"} << 0 << "10";
     QTest::newRow("Down after a stone has gone")
         << manual + QStringList{"Down", "Enter", "Down"} << 0 << "13";
     QTest::newRow("the second Down") << manual + QStringList{"Down*2"} << 1 << "10";
     QTest::newRow("End") << manual + QStringList{"End"} << 49 << "10";
-    QTest::newRow("Down on the last stone") << toLast + QStringList{"Tab", "Backtab", "Down"} << 0 << "157";
-    QTest::newRow("Up on the last stone") << toLast + QStringList{"Tab", "Backtab", "Up"} << 0 << "157";
-    QTest::newRow("Home on the last stone") << toLast + QStringList{"Tab", "Backtab", "Home"} << 0 << "157";
+    QTest::newRow("Down on the last stone")
+        << toLast + QStringList{"Tab", "Backtab", "Down"} << 0 << "157";
+    QTest::newRow("Up on the last stone")
+        << toLast + QStringList{"Tab", "Backtab", "Up"} << 0 << "157";
+    QTest::newRow("Home on the last stone")
+        << toLast + QStringList{"Tab", "Backtab", "Home"} << 0 << "157";
   }
   void listsChooseTheRowTheFocusIsOn() {
     QFETCH(QStringList, keys);
