@@ -11,7 +11,7 @@ from typing import NamedTuple, Optional
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
-from screen_reader import SPOKEN  # noqa: E402
+from screen_reader import _SPOKEN as SPOKEN  # noqa: E402
 
 # The time at the start of each line of Orca's debug file ("HH:MM:SS.ffffff
 # - "), the local time of day.

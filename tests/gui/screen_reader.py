@@ -15,7 +15,7 @@ import shutil
 from session import wait_for
 
 # An utterance, then maybe the voice it is said in.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\s*\{.*\})?\s*$")
+_SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\s*\{.*\})?\s*$")
 
 # What the speech server is told: ALSA's null device, and the output modules
 # the system has.
@@ -90,7 +90,7 @@ class ScreenReader:
         if not os.path.exists(self.debug_file):
             return []
         with open(self.debug_file, encoding="utf-8", errors="replace") as log:
-            spoken = [m.group(1) for m in map(SPOKEN.search, log) if m]
+            spoken = [m.group(1) for m in map(_SPOKEN.search, log) if m]
         return spoken[since:]
 
     def mark(self):
