@@ -202,8 +202,8 @@ QString statementSaid() {
   }
   lines.removeAll(QString());
   lines.append(keysSaid());
-  // One line break would end the utterance for some screen readers; each
-  // line ends its own sentence, so a blank joins them.
+  // Each line ends its own sentence, so a blank joins them and the
+  // announcement stays one line of text.
   return lines.join(u' ');
 }
 
