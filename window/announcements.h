@@ -10,27 +10,36 @@
 #include <string>
 
 #include "logic/form_state.h"
+#include "logic/press_outcome.h"
 
 class QWidget;
 
 namespace zorvadin {
 
-// The parts of the model a press may change that a pupil wants to hear.
-struct HeardModel {
-  Rows pile;
-  std::string log;
-  std::string load;
-};
+// What to say after button `button` turned the model from `before` into
+// `after`: one sentence of the press's outcome (logic/press_outcome.h), or,
+// after "Минимален", the report's summary and the plan's trips.
+[[nodiscard]] QString announcement(int button, const BeforePress& before, const MainForm& after);
 
-[[nodiscard]] HeardModel heardModel(const MainForm& form);
+// Load against capacity, stones in the pile and on the cart, trips so far.
+[[nodiscard]] QString stateSaid(const MainForm& form);
 
-// What to say after button `button` turned `before` into `after`, or an
-// empty text when the press changed none of it:
-//   "Нов обем", "Пореден курс": the pile's name and its rows;
-//   "Товари", "Разтовари": the load box's name and the new load;
-//   "Нов курс": the line added to the log;
-//   "Минимален": the log's lines up to its first empty line (the summary).
-[[nodiscard]] QString announcement(int button, const HeardModel& before, const HeardModel& after);
+// Once, for the first key typed into the locked capacity box: why it is
+// locked and what opens it; empty while it is open.
+[[nodiscard]] QString capacityLockSaid(const MainForm& form);
+
+// For a key typed into the full capacity box: how long it may be.
+[[nodiscard]] QString capacityFullSaid(int maxLength);
+
+// For a key that stands for a button which is off now.
+[[nodiscard]] QString buttonOffSaid(int button);
+
+// The task statement line by line (not as the log's screen rows), then the
+// keys a pupil who cannot see the window has.
+[[nodiscard]] QString statementSaid();
+
+// The keys, in a sentence: the window's accessible description.
+[[nodiscard]] QString keysSaid();
 
 // A notification of the window, unseen, that a screen reader speaks each time
 // it shows (on Windows, each time its value changes to the text): it carries

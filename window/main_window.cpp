@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTextCursor>
@@ -70,6 +73,7 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent)
   announcer_ = new Announcer(*this);
   showModel();  // the controls' initial values: the task statement, "500"
   connectControls();
+  connectSpeechKeys();
 
   Form_Load(form_);
   showModel();
@@ -175,10 +179,13 @@ void MainWindow::createControls() {
 void MainWindow::connectControls() {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] {
-      const HeardModel before = heardModel(form_);
+      const BeforePress before = TakeBeforePress(form_);
       Command1_Click(form_, static_cast<std::int16_t>(i));
       showModel();
-      announcer_->say(announcement(static_cast<int>(i), before, heardModel(form_)));
+      announcer_->say(announcement(static_cast<int>(i), before, form_));
+      if (!form_.Text1[kCapacity].locked()) {
+        lockTold_ = false;
+      }
     });
   }
   for (std::size_t i = 0; i < lists_.size(); ++i) {
@@ -211,6 +218,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (event->type() == QEvent::KeyPress && speechKey(watched, *static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
   // Enter and Return press the focused button, as Space does.
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -228,6 +238,96 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// Keys for a pupil who cannot see the window, none of them shown: F1 the
+// task statement, F2 the last announcement again, F3 the state of the run.
+// Each is said where the focus is; none moves it.  Orca, NVDA and Narrator
+// take these F keys only together with their own modifier key.
+void MainWindow::connectSpeechKeys() {
+  setAccessibleDescription(keysSaid());
+  const auto speak = [this](Qt::Key key, auto said) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, [this, said] { announcer_->say(said()); });
+  };
+  speak(Qt::Key_F1, [] { return statementSaid(); });
+  speak(Qt::Key_F2, [this] { return announcer_->lastSaid(); });
+  speak(Qt::Key_F3, [this] { return stateSaid(form_); });
+  for (QListWidget* list : lists_) {
+    list->installEventFilter(this);
+  }
+  lines_[kCapacity]->installEventFilter(this);
+}
+
+// Clicks button `button` where a click on it would land: only while it is
+// enabled; otherwise says that it is off.
+void MainWindow::clickIfEnabled(int button) {
+  QPushButton* face = buttons_.at(static_cast<std::size_t>(button));
+  if (face->isEnabled()) {
+    face->click();
+  } else {
+    announcer_->say(buttonOffSaid(button));
+  }
+}
+
+// The keys of the lists and of the capacity box that a pupil who cannot see
+// needs; true for a key taken here.
+//   In a list with no row chosen, the first arrow, Home, End or page key
+//   chooses the row the focus stands on (the top one at first) rather than
+//   moving past it, and with one row left it chooses that row: it is heard.
+//   Enter on the pile presses "Товари", on the cart "Разтовари"; Ctrl+Enter
+//   on either presses "Нов курс".
+//   Typing into the locked capacity box says once why it is locked; typing
+//   past its length says how long it may be.
+bool MainWindow::speechKey(QObject* watched, const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+  for (const int index : {kPile, kCart}) {
+    QListWidget* list = lists_.at(static_cast<std::size_t>(index));
+    if (watched != list) {
+      continue;
+    }
+    if (enter && !key.isAutoRepeat() &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+      clickIfEnabled(modifiers == Qt::ControlModifier ? kCommitTrip
+                     : index == kPile                 ? kLoadStone
+                                                      : kUnloadStone);
+      return true;
+    }
+    const bool moves = key.key() == Qt::Key_Down || key.key() == Qt::Key_Up ||
+                       key.key() == Qt::Key_Home || key.key() == Qt::Key_End ||
+                       key.key() == Qt::Key_PageDown || key.key() == Qt::Key_PageUp;
+    if (moves && modifiers == Qt::NoModifier && list->count() > 0 &&
+        list->selectedItems().isEmpty()) {
+      const int current = list->currentRow() >= 0 ? list->currentRow() : 0;
+      // The current row is let go first, so that the chosen one becomes the
+      // current row anew: that is what a screen reader speaks.
+      list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+      list->setCurrentRow(key.key() == Qt::Key_Home  ? 0
+                          : key.key() == Qt::Key_End ? list->count() - 1
+                                                     : current);
+      return true;
+    }
+    return false;
+  }
+  QLineEdit* capacity = lines_[kCapacity];
+  if (watched != capacity || key.text().isEmpty() || !key.text().front().isPrint() ||
+      (modifiers & ~Qt::ShiftModifier) != Qt::NoModifier) {
+    return false;
+  }
+  if (form_.Text1[kCapacity].locked()) {
+    if (!lockTold_) {
+      lockTold_ = true;
+      announcer_->say(capacityLockSaid(form_));
+    }
+    return false;
+  }
+  if (!capacity->hasSelectedText() && capacity->text().size() >= capacity->maxLength()) {
+    announcer_->say(capacityFullSaid(capacity->maxLength()));
+  }
+  return false;
 }
 
 void MainWindow::showModel() {

@@ -10,6 +10,7 @@
 // Whoever makes the window installs Qt's Bulgarian translation first.
 #include "window/translation.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -49,6 +50,10 @@ class MainWindow final : public QWidget, public MessageBoxHost {
   void showModel();
   void showList(int index);
   void showLog();
+  // The keys that need no sight.
+  void connectSpeechKeys();
+  bool speechKey(QObject* watched, const QKeyEvent& key);
+  void clickIfEnabled(int button);
 
   MainForm form_;
 
@@ -59,6 +64,8 @@ class MainWindow final : public QWidget, public MessageBoxHost {
   std::array<QPushButton*, 6> buttons_{};
   // Tells a screen reader each press's result.
   Announcer* announcer_ = nullptr;
+  // Whether typing into the locked capacity box has been told why.
+  bool lockTold_ = false;
 
   // What the widgets show, to change only what the model changed.
   std::array<Rows, 2> shownRows_;

@@ -53,12 +53,27 @@ class Model:
         self._process.wait()
 
 
+def replay_from_start(window, layout, helper, separator):
+    """The logic's replay, standing where the program stands at start-up:
+    the locale's decimal separator, the statement in the log, the pile the
+    program dealt; the window checked against it."""
+    from accessibility_bus import children
+    model = Model(helper)
+    model.step("separator", separator)
+    model.set_log(layout.statement)
+    pile = [row.name for row in children(window[("List1", 0)])]
+    wait_until_shows(window, model.step("pile", *pile), "start-up")
+    return model
+
+
 def shown_form(state):
     """A model state as the window shows it: the log's CR LF line breaks as
-    the text box's line breaks; the message boxes are checked apart."""
+    the text box's line breaks; the message boxes and what a click came to
+    (which is heard, not shown) are checked apart."""
     shown = dict(state)
     shown["log"] = state["log"].replace("\r\n", "\n")
     shown.pop("messages", None)
+    shown.pop("outcome", None)
     return shown
 
 

@@ -1,7 +1,8 @@
 """Stops what a window-test run left behind when the run itself was killed.
 
-The run starts this script first, in a session of its own, and holds the
-write end of its standard input.  When that end closes (the run has ended,
+The test, before it runs itself again inside the run's own PID namespace,
+starts this script outside it, in a session of its own, and holds the write
+end of its standard input.  When that end closes (the run has ended,
 however it ended) the script stops every process that carries the run's
 marker in its environment, removes the run's folder, then exits.
     janitor.py MARKER FOLDER

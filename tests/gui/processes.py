@@ -30,6 +30,22 @@ def marked(marker, spare=None):
     return found
 
 
+def children(parent):
+    """The pids of the live processes whose parent is `parent`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as stat:
+                fields = stat.read().rsplit(b")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == parent and fields[0] != b"Z":
+            found.append(int(entry))
+    return found
+
+
 def reap_children():
     """Collects every ended child (the run is a subreaper, so orphans of the
     run's processes become its children)."""

@@ -35,26 +35,6 @@ debug.debugFile.reconfigure(line_buffering=True)
 """
 
 
-def other_orcas():
-    """{pid: state} of the processes named "orca" of this user, as Orca
-    itself finds them (pgrep -x orca), the ending ones included."""
-    found = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat", encoding="utf-8", errors="replace") as stat:
-                fields = stat.read()
-            uid = os.stat(f"/proc/{entry}").st_uid
-        except OSError:
-            continue
-        name = fields[fields.find("(") + 1:fields.rfind(")")]
-        state = fields[fields.rfind(")") + 2:].split(" ", 1)[0]
-        if name == "orca" and uid == os.getuid():
-            found[int(entry)] = state
-    return found
-
-
 class ScreenReader:
     """One start of Orca in a run, before the program it is to read."""
 
@@ -92,13 +72,8 @@ class ScreenReader:
             "speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", speech_config], env=env)
         wait_for(lambda: self._alive(self.speech_server, "speech-dispatcher") and os.path.exists(socket),
                  "speech-dispatcher to listen")
-        # Orca refuses to start beside another Orca of the same user, and it
-        # counts one that is still ending (another run's, stopped a moment
-        # ago): such a one is waited for, a lasting one is named.
-        try:
-            wait_for(lambda: not other_orcas(), "other Orca processes of this user to end", timeout=15)
-        except AssertionError:
-            raise AssertionError(f"another Orca of this user is running: {other_orcas()}") from None
+        # Orca refuses to start beside another Orca of the same user; the
+        # run's own PID namespace shows it none of those outside the run.
         self.orca = session._spawn("orca", ["orca", "--user-prefs", prefs, "--debug-file", self.debug_file],
                                    env=env)
         # Orca says that it is on once it listens to the desktop.
@@ -107,10 +82,7 @@ class ScreenReader:
     @staticmethod
     def _alive(popen, what):
         if popen.poll() is not None:
-            # Orca will not start while another Orca of the same user runs
-            # anywhere on the machine, whatever its display.
-            hint = " (is another Orca of this user running?)" if what == "orca" else ""
-            raise AssertionError(f"{what} ended with status {popen.returncode}{hint}")
+            raise AssertionError(f"{what} ended with status {popen.returncode}")
         return True
 
     def said(self, since=0):

@@ -7,7 +7,15 @@ accessibility bus, as a screen reader does, and drives it with real X input
 (xdotool).  Every process it starts carries the run's marker in its
 environment, and so does everything those start.  When the run ends, by
 success, failure, its own time limit or an interruption, it stops them all
-and checks that none is left; a janitor process does the same if the run is
+and checks that none is left.
+
+The run's desktop lives in a PID namespace of its own (unshare): the test
+script, entering its session, runs itself again as the namespace's first
+process and waits for it.  What runs there sees none of the machine's other
+processes, so a screen reader of the run does not meet another of the same
+user (Orca refuses to start beside one), and when that first process ends
+the kernel ends whatever is left in the namespace.  Outside, a janitor
+process stops the run's processes and removes its folder if the test is
 killed outright.
 """
 import ctypes
@@ -38,6 +46,13 @@ class RunTimedOut(BaseException):
 
 class RunInterrupted(BaseException):
     """The run was asked to stop (SIGTERM, SIGINT, SIGHUP)."""
+
+
+# Set for the test script run again inside the run's namespace: the run's
+# marker and folder, "MARKER:FOLDER".
+_INSIDE_VARIABLE = "ZORVADIN_GUI_INSIDE"
+_STOP_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+_PR_SET_PDEATHSIG = 1
 
 
 def wait_for(condition, what, timeout=20.0):
@@ -77,12 +92,18 @@ def _read_line(fd, timeout, what):
     return data.decode().strip()
 
 
-def _become_subreaper():
-    """Orphans of the run's processes (the accessibility registry, which its
-    bus starts and leaves) become this process's children, to be collected."""
-    libc = ctypes.CDLL(None, use_errno=True)
-    pr_set_child_subreaper = 36
-    libc.prctl(pr_set_child_subreaper, 1, 0, 0, 0)
+def _end_with_parent():
+    """In a child between fork and exec: SIGKILL when its parent ends."""
+    ctypes.CDLL(None, use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def namespace_command(command):
+    """`command` as the first process of a PID namespace of its own, with
+    its own /proc; in a user namespace of its own too where this is not
+    root, who alone may make a PID namespace without one.  The namespace's
+    processes are killed when unshare itself ends."""
+    own_user = [] if os.geteuid() == 0 else ["--user", "--map-root-user"]
+    return ["unshare", *own_user, "--pid", "--fork", "--mount-proc", "--kill-child=SIGKILL", *command]
 
 
 class Program:
@@ -106,9 +127,14 @@ class Session:
     def __init__(self, name, time_limit=90):
         self.name = name
         self.time_limit = time_limit
-        self.marker = secrets.token_hex(12)
-        self.dir = tempfile.mkdtemp(prefix=f"zorvadin-gui-{name}-")
-        self.env = self._base_environment()
+        inside = os.environ.get(_INSIDE_VARIABLE)
+        if inside:
+            self.marker, self.dir = inside.split(":", 1)
+            self.env = self._base_environment()
+        else:
+            self.marker = secrets.token_hex(12)
+            self.dir = tempfile.mkdtemp(prefix=f"zorvadin-gui-{name}-")
+            self.env = None
         self._started = []  # (what, Popen), in the order started
         self._janitor = None
         self.display = None
@@ -117,8 +143,12 @@ class Session:
     # -- the run's frame --------------------------------------------------
 
     def __enter__(self):
-        _become_subreaper()
-        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        if self.env is None:
+            raise SystemExit(self._run_inside_namespace())
+        # As the namespace's first process this one collects the orphans of
+        # the run's processes (the accessibility registry, which its bus
+        # starts and leaves).
+        for number in _STOP_SIGNALS:
             signal.signal(number, self._interrupted)
         signal.signal(signal.SIGALRM, self._timed_out)
         signal.alarm(self.time_limit)
@@ -135,10 +165,6 @@ class Session:
         if kind is not None:
             self._show_logs()
         shutil.rmtree(self.dir, ignore_errors=True)
-        if self._janitor is not None:
-            self._janitor.stdin.close()
-            self._janitor.wait()
-            self._janitor = None
         processes.reap_children()
         left.update(processes.marked(self.marker))
         if left:
@@ -148,6 +174,40 @@ class Session:
                 raise AssertionError(message)
             print(f"FAIL: {message}", file=sys.stderr)
         return False
+
+    def _run_inside_namespace(self):
+        """Runs the test script again, from its start, as the first process
+        of the run's own PID namespace, and returns its exit status.  A stop
+        signal is passed on to it; if this process is killed outright,
+        unshare and the namespace die with it and the janitor removes what
+        is left."""
+        if shutil.which("unshare") is None:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            raise AssertionError("unshare is not installed (util-linux), which gives each run its own processes")
+        self._start_janitor(dict(os.environ, **{processes.MARKER_VARIABLE: self.marker}))
+        env = dict(os.environ, **{_INSIDE_VARIABLE: f"{self.marker}:{self.dir}"})
+        command = namespace_command([sys.executable, "-B", os.path.abspath(sys.argv[0]), *sys.argv[1:]])
+        unshare = subprocess.Popen(command, env=env, preexec_fn=_end_with_parent)
+
+        def pass_on(number, _frame):
+            for pid in processes.children(unshare.pid):
+                os.kill(pid, number)
+        for number in _STOP_SIGNALS:
+            signal.signal(number, pass_on)
+        status = unshare.wait()
+        for number in _STOP_SIGNALS:
+            signal.signal(number, signal.SIG_DFL)
+        self._janitor.stdin.close()
+        self._janitor.wait()
+        left = processes.marked(self.marker)
+        if left:
+            processes.stop_marked(self.marker)
+            print(f"FAIL: processes of the run left running after its namespace ended: {left}", file=sys.stderr)
+            return 1
+        if status < 0:
+            print(f"FAIL: unshare was ended by signal {-status}", file=sys.stderr)
+            return 128 - status
+        return status
 
     def _show_logs(self):
         """What the run's processes printed, for a run that failed."""
@@ -203,7 +263,6 @@ class Session:
         return result.stdout
 
     def _start_desktop(self):
-        self._start_janitor()
         self._start_x_server()
         self._start_session_bus()
         self._start_accessibility_bus()
@@ -215,9 +274,9 @@ class Session:
         for key in ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             os.environ[key] = self.env[key]
 
-    def _start_janitor(self):
+    def _start_janitor(self, env):
         self._janitor = subprocess.Popen(
-            [sys.executable, "-B", os.path.join(HERE, "janitor.py"), self.marker, self.dir], env=self.env,
+            [sys.executable, "-B", os.path.join(HERE, "janitor.py"), self.marker, self.dir], env=env,
             stdin=subprocess.PIPE, start_new_session=True)
 
     def _start_x_server(self):
@@ -326,7 +385,7 @@ class Session:
         """Stops what the run started, newest first, then waits for whatever
         those started in turn to end with them.  Returns {pid: name} of the
         processes of the run that were still there after that (and have then
-        been killed).  The janitor is left to the end."""
+        been killed)."""
         for what, popen in reversed(self._started):
             if popen.poll() is None:
                 popen.terminate()
@@ -335,8 +394,7 @@ class Session:
                 except subprocess.TimeoutExpired:
                     popen.kill()
                     popen.wait()
-        janitor = self._janitor.pid if self._janitor else None
-        left = processes.wait_gone(self.marker, 5, spare=janitor)
+        left = processes.wait_gone(self.marker, 5)
         if left:
-            processes.stop_marked(self.marker, spare=janitor)
+            processes.stop_marked(self.marker)
         return left

@@ -2,7 +2,12 @@
 time limit, or being killed outright (as CTest kills a test that overruns).
 Each case runs a window-test run as a child, which reports the processes of
 its desktop once the program is up; afterwards none of them may be left, nor
-the run's folder."""
+the run's folder.
+
+All the while another process named "orca" of the same user runs outside
+the runs, as a developer's own screen reader would: Orca refuses to start
+beside one, so each run's Orca starts only because the run's own PID
+namespace hides it."""
 import os
 import signal
 import subprocess
@@ -28,6 +33,33 @@ CASES = [
     ("its own time limit", "overrun", 10),
     ("killed outright", "killed", 60),
 ]
+
+
+# The user's own screen reader, as Orca looks for it before it starts.
+DECOY_NAME = "orca"
+
+
+def start_decoy():
+    """A process of this user named like Orca, outside every run, until its
+    standard input closes; returns it once Orca's own look (pgrep) finds it."""
+    pr_set_name = 15
+    popen = subprocess.Popen(
+        [sys.executable, "-c", "import ctypes, sys\n"
+         f"ctypes.CDLL(None).prctl({pr_set_name}, {DECOY_NAME.encode()!r}, 0, 0, 0)\n"
+         "sys.stdin.read()"], stdin=subprocess.PIPE)
+    seen = lambda: str(popen.pid) in subprocess.run(  # noqa: E731
+        ["pgrep", "-u", str(os.getuid()), "-x", DECOY_NAME], capture_output=True, text=True).stdout.split()
+    try:
+        wait_for(seen, f"Orca's own look (pgrep -x {DECOY_NAME}) to find the decoy {popen.pid}", timeout=10)
+    except AssertionError:
+        stop_decoy(popen)
+        raise
+    return popen
+
+
+def stop_decoy(popen):
+    popen.stdin.close()
+    popen.wait(10)
 
 
 def child(mode, program, time_limit):
@@ -73,16 +105,21 @@ def main():
     if args.child:
         child(args.child, args.program, args.time_limit)
         return
-    for case, mode, time_limit in CASES:
-        started = time.monotonic()
-        with tempfile.TemporaryFile("w+") as errors:
-            try:
-                run_case(case, mode, time_limit, errors)
-            except AssertionError:
-                errors.seek(0)
-                print(errors.read(), file=sys.stderr)
-                raise
-        print(f"{case}: nothing left, {time.monotonic() - started:.1f} s")
+    decoy = start_decoy()
+    try:
+        for case, mode, time_limit in CASES:
+            started = time.monotonic()
+            with tempfile.TemporaryFile("w+") as errors:
+                try:
+                    run_case(case, mode, time_limit, errors)
+                except AssertionError:
+                    errors.seek(0)
+                    print(errors.read(), file=sys.stderr)
+                    raise
+            print(f"{case}: nothing left, {time.monotonic() - started:.1f} s")
+        check(decoy.poll() is None, f"the decoy {DECOY_NAME!r} outside the runs ended during them")
+    finally:
+        stop_decoy(decoy)
 
 
 if __name__ == "__main__":

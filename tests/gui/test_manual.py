@@ -73,8 +73,8 @@ class Keyboard:
             now = selected()
             if now == row:
                 return
-            # With no row chosen, Down chooses the first row below the
-            # current one; Up from there comes back to row 0.
+            # With no row chosen, Down chooses the row the focus stands
+            # on; from a chosen row it goes on to the next.
             key = "Down" if now is None or now < row else "Up"
             self.window.pupil.press(key)
             wait_for(lambda: selected() != now, f"{key} to choose another row")

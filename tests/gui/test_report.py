@@ -3,7 +3,7 @@ window shows and each capacity text typed with real keys, the log holds
 exactly what the logic library writes for that pile, capacity and the
 locale's decimal separator; the buttons and the capacity box's lock follow
 the modes, and the locked box refuses the pupil's keys."""
-from expect import Layout, Model, arguments, check, run, wait_until_shows
+from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
 from session import Session, wait_for
 from accessibility_bus import children, states
 
@@ -81,10 +81,7 @@ def main():
     with Session("report") as session:
         program = session.start_program(args.program, locale=args.locale)
         window = program.window.bind(layout)
-        model = Model(args.model)
-        model.step("separator", SEPARATORS[args.locale])
-        model.set_log(layout.statement)
-        wait_until_shows(window, model.step("pile", *read_pile(window)), "start-up")
+        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
         for number, (case, capacity_text) in enumerate(CAPACITIES):
             if number > 0:
                 wait_until_shows(window, new_pile(window, model), "the new pile")

@@ -5,14 +5,15 @@ pressed by key, what the press made: the report's summary, the pile, the new
 load, the trip line, the fresh pile, without the pupil moving.  The names
 and descriptions come from the layout table and the results from the
 logic's own run of the same steps."""
-import re
 import time
 
-from expect import Layout, Model, arguments, check, run, wait_until_shows
+from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
 from screen_reader import ScreenReader
 from session import Session, wait_for
 from test_manual import Keyboard
 from test_report import SEPARATORS, read_pile
+from heard import expected_parts, summary_lines
+import heard
 
 NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
 PILE, CART = 0, 1
@@ -92,21 +93,21 @@ class Presses:
         self.latencies[self.what] = time.monotonic() - self.started
         print(f"after {self.what!r}: {self.reader.said(mark)!r}")
 
-    def pile_heard(self, mark, rows):
-        def pile(said):
-            utterance = spoken_with(said, self.pile_name)
-            return utterance and re.findall(r"\d+", utterance.split(self.pile_name, 1)[1]) == rows
-        self.heard(mark, pile, f"the pile's name and its {len(rows)} rows")
+    def outcome_heard(self, mark, state):
+        """The announcement carries what the logic says the press came to."""
+        parts = expected_parts(state, self.pile_name)
+        self.heard(mark, lambda said: heard.spoken_with(said, parts), f"{state['outcome']['kind']} {parts!r}")
 
     def new_pile(self):
         before = read_pile(self.window)
         mark = self.press(NEW_PILE, "Нов обем")
-        expected = self.model.step("click", NEW_PILE)
         wait_for(lambda: self.window.form()["log"] == "" and read_pile(self.window) != before,
                  "a new pile dealt")
-        expected = self.model.step("pile", *read_pile(self.window))
+        # The logic deals the pile the program dealt.
+        self.model.step("deal", *read_pile(self.window))
+        expected = self.model.step("click", NEW_PILE)
         wait_until_shows(self.window, expected, "a new pile")
-        self.pile_heard(mark, expected["pile"])
+        self.outcome_heard(mark, expected)
 
     def report(self):
         mark = self.press(REPORT, "Минимален")
@@ -114,19 +115,20 @@ class Presses:
         wait_until_shows(self.window, expected, "the report")
         lines = expected["log"].split("\r\n")
         blank = lines.index("")
-        summary = [line.strip() for line in lines[:blank]]
         plan = lines[blank + 1].strip()
-        check(len(summary) >= 3 and plan, f"the logic's report has no summary and plan: {lines[:8]!r}")
-        self.heard(mark, lambda said: spoken_with(said, *summary), f"the report's summary {summary!r}")
+        check(len(summary_lines(expected["log"])) >= 3 and plan,
+              f"the logic's report has no summary and plan: {lines[:8]!r}")
+        self.outcome_heard(mark, expected)
         # The summary alone: the plan below it is read from the log.
-        said = spoken_with(self.reader.said(mark), *summary)
-        check(plan not in said, f"Orca read the plan ({plan!r}) with the summary: {said!r}")
+        said = heard.spoken_with(self.reader.said(mark), expected_parts(expected, self.pile_name))
+        check(plan not in said and lines[blank + 2].strip() not in said,
+              f"Orca read the plan ({plan!r}) with the summary: {said!r}")
 
     def start_manual(self):
         mark = self.press(MANUAL, "Пореден курс")
         expected = self.model.step("click", MANUAL)
         wait_until_shows(self.window, expected, "manual trips started")
-        self.pile_heard(mark, expected["pile"])
+        self.outcome_heard(mark, expected)
 
     def load_or_unload(self, button, list_index, row, what):
         self.keys.choose(list_index, row)
@@ -134,20 +136,15 @@ class Presses:
         mark = self.press(button, what)
         expected = self.model.step("click", button)
         wait_until_shows(self.window, expected, what)
-        load = expected["load"]
-        check(load, f"the logic leaves the load empty after {what!r}")
-        self.heard(mark, lambda said: (u := spoken_with(said, self.load_name)) and load in re.findall(
-            r"-?\d+(?:[.,]\d+)?", u.split(self.load_name, 1)[1]), f"the load {load!r}")
+        check(expected["load"], f"the logic leaves the load empty after {what!r}")
+        self.outcome_heard(mark, expected)
 
     def commit(self):
-        before = self.model.state["log"]
         mark = self.press(COMMIT, "Нов курс")
         expected = self.model.step("click", COMMIT)
         wait_until_shows(self.window, expected, "a trip sent off")
-        check(expected["log"].startswith(before) and len(expected["log"]) > len(before),
-              "the logic adds no trip line to the log")
-        trip = expected["log"][len(before):].strip()
-        self.heard(mark, lambda said: spoken_with(said, trip), f"the trip line {trip!r}")
+        check(expected["outcome"]["kind"] == "trip sent", f"the logic sent no trip off: {expected['outcome']}")
+        self.outcome_heard(mark, expected)
 
 
 def main():
@@ -159,13 +156,9 @@ def main():
         program = session.start_program(args.program, locale=args.locale)
         print(f"Orca and the program started in {time.monotonic() - began:.2f} s")
         window = program.window.bind(layout)
-        model = Model(args.model)
-        model.step("separator", SEPARATORS[args.locale])
-        model.set_log(layout.statement)
-        expected = model.step("pile", *read_pile(window))
-        wait_until_shows(window, expected, "start-up")
+        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
 
-        check_tab_order(window, reader, layout, expected["enabled"])
+        check_tab_order(window, reader, layout, model.state["enabled"])
 
         presses = Presses(window, reader, layout, model)
         presses.new_pile()

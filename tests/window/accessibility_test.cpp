@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "window/announcements.h"
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "window/task_statement.h"
 #include "window/window_icon.h"
 
 using zorvadin::MainWindow;
@@ -36,7 +38,8 @@ namespace {
 QString q(std::string_view text) { return layout::qstring(text); }
 
 // One key as the test writes it: "Tab", "Backtab", "Enter", "KeypadEnter",
-// "Return", "Space", "Down", "Up", "Ctrl+A", a count after a star ("Tab*3"),
+// "Return", "Space", "Down", "Up", "Home", "End", "Ctrl+A", "Ctrl+Enter",
+// "F1" to "F3", a count after a star ("Tab*3"),
 // or "type:" and the characters to type.
 struct Key {
   Qt::Key key = Qt::Key_unknown;
@@ -66,6 +69,12 @@ std::optional<Key> parseKey(const QString& token) {
       {"Down", {Qt::Key_Down, Qt::NoModifier}},
       {"Up", {Qt::Key_Up, Qt::NoModifier}},
       {"Ctrl+A", {Qt::Key_A, Qt::ControlModifier}},
+      {"Ctrl+Enter", {Qt::Key_Return, Qt::ControlModifier}},
+      {"Home", {Qt::Key_Home, Qt::NoModifier}},
+      {"End", {Qt::Key_End, Qt::NoModifier}},
+      {"F1", {Qt::Key_F1, Qt::NoModifier}},
+      {"F2", {Qt::Key_F2, Qt::NoModifier}},
+      {"F3", {Qt::Key_F3, Qt::NoModifier}},
   };
   for (const auto& [known, value] : names) {
     if (known == name && key.times > 0) {
@@ -309,75 +318,221 @@ class AccessibilityTest : public QObject {
     QCOMPARE(window->text(QAccessible::Name), q(zorvadin::kWindowCaption));
   }
 
-  // After the last key's press, the notification says what the press made,
-  // taken from the model: the summary at the top of the report, the pile,
-  // the load, the trip line; a press that changes nothing says nothing.
+  // After the last key's press, the notification says what the press came
+  // to, in one sentence: the pile in brief, the stone and the load against
+  // the capacity, the trip with its number, whether full and the stones
+  // left; after the report its summary and the plan's trips.  A press that
+  // changes nothing says so.  The first pile is 10, 13, ... 157 (4175 in
+  // all), the second 160, ... 289, 12, ... 27.
   void pressesAreAnnounced_data() {
     QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("the report") << QStringList{"Tab*4", "Enter"} << "summary";
+    QTest::addColumn<QString>("said");
+    const QString plan =
+        QStringLiteral(" При последователно натоварване: %1 курса, от тях 0 пълни.");
+    QTest::newRow("the report") << QStringList{"Tab*4", "Enter"} << "summary" + plan.arg(10);
     QTest::newRow("the report after a new pile")
-        << QStringList{"Tab*3", "Return", "Tab", "Enter"} << "summary";
-    QTest::newRow("manual trips started") << QStringList{"Tab*5", "Space"} << "pile";
-    QTest::newRow("a new pile") << QStringList{"Tab*3", "Return"} << "pile";
+        << QStringList{"Tab*3", "Return", "Tab", "Enter"} << "summary" + plan.arg(28);
+    QTest::newRow("manual trips started")
+        << QStringList{"Tab*5", "Space"}
+        << "Ръчно товарене. Кариера: 50 камъка, общо 4175, от 10 до 157; първият е 10.";
+    QTest::newRow("a new pile") << QStringList{"Tab*3", "Return"}
+                                << "Кариера: 50 камъка, общо 9995, от 12 до 289; първият е 160.";
     QTest::newRow("a stone loaded")
-        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter"} << "load";
+        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter"}
+        << "Натоварен 10: товар 10 от 500, свободни 490.";
+    QTest::newRow("a stone loaded above the capacity")
+        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Backtab*6", "Space",
+                       "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
+        << "Натоварен 13: товар 23 от 20, с 3 повече, разтоварете камък.";
     QTest::newRow("a stone unloaded")
         << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
                        "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
-        << "load";
+        << "Разтоварен 10, върнат в края на кариерата: товар 0 от 500, свободни 500.";
     QTest::newRow("a trip sent off")
         << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Space", "Tab*2", "Enter"}
-        << "trip";
+        << "Курс 1: 10 от 500, не е пълен; остават 49 камъка.";
+    QTest::newRow("an empty cart sent off") << QStringList{"Tab*5", "Enter", "Backtab", "Enter"}
+                                            << "Каруцата е празна: курсът не пренесе нищо.";
     QTest::newRow("nothing chosen to load")
-        << QStringList{"Tab*5", "Enter", "Backtab*3", "Enter"} << "";
+        << QStringList{"Tab*5", "Enter", "Backtab*3", "Enter"} << "Не е избран камък в Кариера.";
   }
   void pressesAreAnnounced() {
     QFETCH(QStringList, keys);
-    QFETCH(QString, result);
+    QFETCH(QString, said);
     openActive();
-    press(keys.mid(0, keys.size() - 1));
+    press(keys);
+    if (QTest::currentTestFailed()) {
+      return;
+    }
     const zorvadin::MainForm& form = window_->form();
-    const std::string logBefore = form.Text1[zorvadin::kLog].text();
     QAccessibleInterface* notification = this->notification();
     QVERIFY(notification != nullptr);
-    const QString saidBefore = notification->text(QAccessible::Name);
+    const QString heard = notification->text(QAccessible::Name);
+    if (said.startsWith(QLatin1String("summary"))) {
+      const QStringList lines = q(form.Text1[zorvadin::kLog].text()).split(QStringLiteral("\r\n"));
+      const qsizetype blank = lines.indexOf(QString());
+      QStringList parts;
+      for (const QString& line : lines.mid(0, blank)) {
+        parts << line.trimmed();
+      }
+      QVERIFY2(parts.size() >= 3 && blank + 2 < lines.size(), qPrintable(lines.join(u'|')));
+      QCOMPARE(heard, parts.join(u' ') + said.mid(7));
+      // Only the summary: the plan below the empty line is left to the log.
+      QVERIFY2(!heard.contains(lines.at(blank + 1).trimmed()), qPrintable(heard));
+      QVERIFY2(!heard.contains(lines.at(blank + 2).trimmed()), qPrintable(heard));
+    } else {
+      QCOMPARE(heard, said);
+    }
+    // The notification is none of the window's controls.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    QCOMPARE(window->childCount(), static_cast<int>(layout::kControls.size()));
+  }
+
+  // The keys that need no sight, each where the focus stands after the
+  // keys before it: what the notification says after the last key, and the
+  // pile and cart the model holds then.  Enter and Ctrl+Enter in the lists
+  // do what a click on Товари, Разтовари or Нов курс does, and only while
+  // that button is enabled.  "statement": the task statement's lines, not
+  // its screen rows, and the keys.
+  void speechKeys_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("pileRows");
+    QTest::addColumn<QString>("cart");
+    const QStringList manual{"Tab*5", "Enter", "Backtab*6"};  // on the pile, manual trips on
+    QTest::newRow("F1 at start-up") << QStringList{"F1"} << "statement" << 50 << "";
+    QTest::newRow("F1 after the report replaced it")
+        << QStringList{"Tab*4", "Enter", "F1"} << "statement" << 50 << "";
+    QTest::newRow("F2 repeats the last announcement")
+        << QStringList{"Tab*3", "Return", "Tab", "F3", "Backtab", "Return", "F2"}
+        << "Кариера: 50 камъка, общо 5175, от 30 до 177; първият е 30." << 50 << "";
+    QTest::newRow("F3 before the manual run")
+        << QStringList{"F3"}
+        << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
+    QTest::newRow("F3 during the manual run")
+        << manual + QStringList{"Down", "Enter", "Ctrl+Enter", "Down", "Enter", "F3"}
+        << "Товар 13 от 500, свободни 487; в Кариера 48 камъка, в Транспорт 1; изпратени 1 курс, "
+           "от "
+           "тях 0 пълни."
+        << 48 << "13";
+    QTest::newRow("Enter loads the chosen stone")
+        << manual + QStringList{"Down*2", "Enter"} << "Натоварен 13: товар 13 от 500, свободни 487."
+        << 49 << "13";
+    QTest::newRow("Enter on the cart unloads the chosen stone")
+        << manual + QStringList{"Down", "Enter", "Down", "Enter", "Tab", "Up", "Enter"}
+        << "Разтоварен 10, върнат в края на кариерата: товар 13 от 500, свободни 487." << 49
+        << "13";
+    QTest::newRow("Ctrl+Enter sends the trip off")
+        << manual + QStringList{"Down", "Enter", "Ctrl+Enter"}
+        << "Курс 1: 10 от 500, не е пълен; остават 49 камъка." << 49 << "";
+    QTest::newRow("Enter with Товари off")
+        << QStringList{"Tab", "Down", "Enter"} << "Бутонът „Товари“ сега не действа." << 50 << "";
+    QTest::newRow("Ctrl+Enter with Нов курс off")
+        << QStringList{"Tab", "Down", "Ctrl+Enter"} << "Бутонът „Нов курс“ сега не действа." << 50
+        << "";
+    QTest::newRow("typing into the capacity locked by the report")
+        << QStringList{"Tab*4", "Enter", "Tab*2", "type:1"}
+        << "Товароносимостта е заключена след „Минимален“; „Нов обем“ я отключва." << 50 << "";
+    QTest::newRow("the lock is told once")
+        << QStringList{"Tab*4", "Enter", "Tab*2", "type:1", "F3", "type:2"}
+        << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
+    QTest::newRow("typing into the capacity locked by the manual run")
+        << QStringList{"Tab*5", "Enter", "Tab", "type:1"}
+        << "Товароносимостта е заключена по време на ръчното товарене; „Нов обем“ я отключва." << 50
+        << "";
+    QTest::newRow("typing past the capacity's length")
+        << QStringList{"Backtab", "type:9999"} << "Товароносимостта е най-много 3 знака." << 50
+        << "";
+  }
+  void speechKeys() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, said);
+    QFETCH(int, pileRows);
+    QFETCH(QString, cart);
+    openActive();
+    press(keys);
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+    QAccessibleInterface* notification = this->notification();
+    QVERIFY(notification != nullptr);
+    const QString heard = notification->text(QAccessible::Name);
+    if (said == QLatin1String("statement")) {
+      QStringList lines;
+      for (const QString& line : q(zorvadin::kTaskStatement).split(QStringLiteral("\r\n"))) {
+        if (!line.trimmed().isEmpty()) {
+          lines << line.trimmed();
+        }
+      }
+      QCOMPARE(heard, (lines + QStringList{zorvadin::keysSaid()}).join(u' '));
+    } else {
+      QCOMPARE(heard, said);
+    }
+    const zorvadin::MainForm& form = window_->form();
+    QCOMPARE(form.List1[zorvadin::kPile].count(), pileRows);
+    QStringList cartRows;
+    for (const std::string& row : form.List1[zorvadin::kCart].rows()) {
+      cartRows << q(row);
+    }
+    QCOMPARE(cartRows.join(u','), cart);
+  }
+
+  // The keys are told by the window itself, as its description.
+  void keysAreTheWindowsDescription() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    const QString description = window->text(QAccessible::Description);
+    QVERIFY2(holdsInOrder(description, {"F1", "F2", "F3", "Enter", "Ctrl+Enter"}),
+             qPrintable(description));
+  }
+
+  // In a list with no row chosen, the first arrow key chooses the row the
+  // focus stands on, the top one at first, and with one stone left every
+  // arrow key chooses it, so that it is heard.  The last row is left by
+  // loading each top stone and sending it off; the pupil then leaves the
+  // list and comes back to it.
+  void listsChooseTheRowTheFocusIsOn_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("pileSelected");
+    QTest::addColumn<QString>("pileFirst");
+    const QStringList manual{"Tab*5", "Enter", "Backtab*6"};
+    QStringList toLast = manual;
+    for (int stone = 0; stone < 49; ++stone) {
+      toLast << "Down"
+             << "Enter"
+             << "Ctrl+Enter";
+    }
+    QTest::newRow("the first Down on a new pile") << manual + QStringList{"Down"} << 0 << "10";
+    QTest::newRow("Down after a stone has gone")
+        << manual + QStringList{"Down", "Enter", "Down"} << 0 << "13";
+    QTest::newRow("the second Down") << manual + QStringList{"Down*2"} << 1 << "10";
+    QTest::newRow("End") << manual + QStringList{"End"} << 49 << "10";
+    QTest::newRow("Down on the last stone")
+        << toLast + QStringList{"Tab", "Backtab", "Down"} << 0 << "157";
+    QTest::newRow("Up on the last stone")
+        << toLast + QStringList{"Tab", "Backtab", "Up"} << 0 << "157";
+    QTest::newRow("Home on the last stone")
+        << toLast + QStringList{"Tab", "Backtab", "Home"} << 0 << "157";
+  }
+  void listsChooseTheRowTheFocusIsOn() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, pileSelected);
+    QFETCH(QString, pileFirst);
+    openActive();
+    press(keys.mid(0, keys.size() - 1));
+    // Qt tells a screen reader of the row that becomes the current one (a
+    // focus event of the row); a row chosen while it stays current is not
+    // spoken.
+    QSignalSpy current(list(zorvadin::kPile), &QListWidget::currentRowChanged);
     press({keys.back()});
     if (QTest::currentTestFailed()) {
       return;
     }
-    const QString said = notification->text(QAccessible::Name);
-    QStringList parts;
-    if (result == QLatin1String("summary")) {
-      const QStringList lines = q(form.Text1[zorvadin::kLog].text()).split(QStringLiteral("\r\n"));
-      const qsizetype blank = lines.indexOf(QString());
-      for (const QString& line : lines.mid(0, blank)) {
-        parts << line.trimmed();
-      }
-      QVERIFY2(parts.size() >= 3 && blank + 1 < lines.size(), qPrintable(lines.join(u'|')));
-      // Only the summary: the plan below the empty line is left to the log.
-      QVERIFY2(!said.contains(lines.at(blank + 1).trimmed()), qPrintable(said));
-    } else if (result == QLatin1String("pile")) {
-      parts << q(layout::accessibleName(*layout::labelOverList(zorvadin::kPile)));
-      for (const std::string& row : form.List1[zorvadin::kPile].rows()) {
-        parts << q(row);
-      }
-    } else if (result == QLatin1String("load")) {
-      parts << widgetName(QStringLiteral("Text1_1")) << q(form.Text1[zorvadin::kLoad].text());
-    } else if (result == QLatin1String("trip")) {
-      const std::string& log = form.Text1[zorvadin::kLog].text();
-      QVERIFY(log.size() > logBefore.size() && log.compare(0, logBefore.size(), logBefore) == 0);
-      parts << q(std::string_view(log).substr(logBefore.size())).trimmed();
-    }
-    if (parts.isEmpty()) {
-      QCOMPARE(said, saidBefore);
-      return;
-    }
-    QVERIFY2(holdsInOrder(said, parts),
-             qPrintable(said + QStringLiteral(" / ") + parts.join(u'|')));
-    // The notification is none of the window's controls.
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
-    QCOMPARE(window->childCount(), static_cast<int>(layout::kControls.size()));
+    const zorvadin::ListBox& pile = window_->form().List1[zorvadin::kPile];
+    QCOMPARE(pile.selected().value_or(-1), pileSelected);
+    QCOMPARE(q(pile.row(0)), pileFirst);
+    QCOMPARE(focusName(), QStringLiteral("List1_0"));
+    QVERIFY2(!current.isEmpty() && current.back().at(0).toInt() == pileSelected,
+             qPrintable(QStringLiteral("%1 changes of the current row").arg(current.size())));
   }
 
   // The announcement leaves as the events each platform's bridge passes on
@@ -422,7 +577,7 @@ class AccessibilityTest : public QObject {
     QFETCH(QString, firstRow);
     openActive();
     // A stone in the cart: Пореден курс, the third stone, Товари.
-    press({"Tab*5", "Enter", "Backtab*6", "Down*2", "Tab*3", "Enter"});
+    press({"Tab*5", "Enter", "Backtab*6", "Down*3", "Tab*3", "Enter"});
     QWidget* label = control(QStringLiteral("Label1_%1").arg(index));
     QListWidget* rowsList = list(index);
     // The label stands right over its list.
@@ -514,7 +669,7 @@ class AccessibilityTest : public QObject {
         << "100001"
         << "Command1_5";
     QTest::newRow("arrow keys choose the pile's rows")
-        << QStringList{"Tab", "Down*3", "Up"} << "Постановка на задачата" << false << "157" << 2
+        << QStringList{"Tab", "Down*3", "Up"} << "Постановка на задачата" << false << "157" << 1
         << QStringList{} << ""
         << "100011"
         << "List1_0";

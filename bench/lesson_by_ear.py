@@ -1,0 +1,285 @@
+"""The whole lesson by ear, keys only, with Orca: the task statement heard,
+the report, and the manual run of the whole pile to the empty pile, the
+pupil taking the top stone each time and sending the cart off when the next
+stone would not fit; once, the stone that does not fit is loaded (the
+overload) and unloaded again.  The pile is always the same
+(zorvadin_fixed_pile_program, seed 1), and the window tests' own desktop,
+Orca and keyboard are used (tests/gui).
+
+Printed at the end:
+  - the keys pressed, by key;
+  - the words of speech that must be heard: for a key that moves (Tab, an
+    arrow), the first thing Orca says after it (where the pupil now is); for
+    a key that does something, everything Orca says up to and including the
+    announcement of its outcome; Orca's echo of the key itself apart.  Also
+    the words of everything Orca says when each utterance is let finish;
+  - the time from each key that does something to its announcement, as
+    Orca's debug file stamps it: median and worst, and the presses slower
+    than 1 s, each with what came between.
+
+The program's keys decide the pupil's: with the lesson keys (the window's
+accessible description names F1) the statement is F1, Enter in the pile
+loads the chosen stone, Enter in the cart unloads, Ctrl+Enter sends the
+cart off; without them each of those is Tab to the button and Space, and
+the statement is read line by line with Down in the log.
+
+    /usr/bin/python3 -B bench/lesson_by_ear.py --program build/default/bench/zorvadin_fixed_pile_program \\
+        --layout build/default/tests/gui/zorvadin_gui_layout_json \\
+        --model build/default/tests/gui/zorvadin_gui_model [--locale bg_BG.UTF-8] [--orca-log FILE]
+"""
+import collections
+import os
+import re
+import shutil
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
+
+from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows  # noqa: E402
+from screen_reader import ScreenReader  # noqa: E402
+from session import Session, wait_for  # noqa: E402
+from speech_timeline import Timeline, time_of_day  # noqa: E402
+from test_manual import Keyboard  # noqa: E402
+from test_report import SEPARATORS  # noqa: E402
+
+NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
+PILE, CART = 0, 1
+LOG = ("Text1", 0)
+
+# How long a key's speech is waited for: a move's first words, a press's
+# announcement.
+MOVE_WAIT = 3.0
+ANNOUNCEMENT_WAIT = 15.0
+# A press's announcement is late after this long.
+LATE = 1.0
+
+WORD = re.compile(r"\w+")
+
+
+def words(utterance_text):
+    return len(WORD.findall(utterance_text))
+
+
+class Press:
+    """One key and what Orca said for it."""
+
+    def __init__(self, key, what, announces):
+        self.key, self.what, self.announces = key, what, announces
+        self.sent = time_of_day()
+        self.heard = []  # the utterances after it, up to the next key
+        self.announcement = None  # the notification that said its outcome
+
+
+class EarPupil:
+    """The window's keyboard, each key counted and followed until Orca has
+    said what the pupil waits for; Keyboard (test_manual) moves with it."""
+
+    def __init__(self, window, reader):
+        self.keyboard_pupil = window.pupil
+        self.timeline = Timeline(reader.debug_file)
+        self.presses = []
+        window.pupil = self
+        self.window = window
+
+    # What Keyboard sends: Tab and the arrows, each a move.
+    def press(self, key):
+        self.key(key, f"move ({key})", announces=False)
+
+    def key(self, key, what, announces):
+        press = Press(key, what, announces)
+        seen = len(self.timeline.read())
+        self.keyboard_pupil.press(key)
+        self.presses.append(press)
+
+        def answered():
+            said = [u for u in self.timeline.read()[seen:] if not u.echo]
+            if announces:
+                return any(u.role == "notification" for u in said)
+            return bool(said)
+        try:
+            wait_for(answered, f"what Orca says after {what}", ANNOUNCEMENT_WAIT if announces else MOVE_WAIT)
+        except AssertionError:
+            pass  # counted below as nothing heard
+        return press
+
+    def finish(self):
+        time.sleep(1.0)
+        self.timeline.read()
+        for earlier, later in zip(self.presses, self.presses[1:] + [None]):
+            end = later.sent if later else float("inf")
+            earlier.heard = [u for u in self.timeline.utterances if earlier.sent <= u.at < end]
+            if earlier.announces:
+                earlier.announcement = next((u for u in earlier.heard if u.role == "notification" and not u.echo),
+                                            None)
+
+
+class Lesson:
+    def __init__(self, window, reader, model):
+        self.window, self.model = window, model
+        self.pupil = EarPupil(window, reader)
+        self.keys = Keyboard(window)
+        self.lesson_keys = "F1" in (window.frame.description or "")
+
+    def button(self, button, what):
+        self.keys.focus(self.window.button(button))
+        self.pupil.key("space", what, announces=True)
+        expected = self.model.step("click", button)
+        wait_until_shows(self.window, expected, what)
+
+    def statement(self):
+        if self.lesson_keys:
+            self.pupil.key("F1", "F1, the statement", announces=True)
+            return
+        log = self.window[LOG]
+        self.keys.focus(log)
+        while True:
+            before = log.queryText().caretOffset
+            self.pupil.key("Down", "Down, the statement's next line", announces=False)
+            if log.queryText().caretOffset == before:
+                return
+
+    def in_list(self, list_index, row, button, what):
+        self.keys.choose(list_index, row)
+        self.model.step("select", list_index, row)
+        if self.lesson_keys:
+            self.pupil.key("Return", what, announces=True)
+            expected = self.model.step("click", button)
+            wait_until_shows(self.window, expected, what)
+        else:
+            self.button(button, what)
+
+    def commit(self):
+        if self.lesson_keys and self.keys.focused() in (self.window[("List1", PILE)],
+                                                         self.window[("List1", CART)]):
+            self.pupil.key("ctrl+Return", "Ctrl+Enter, Нов курс", announces=True)
+            expected = self.model.step("click", COMMIT)
+            wait_until_shows(self.window, expected, "Нов курс")
+        else:
+            self.button(COMMIT, "Нов курс")
+
+    def manual_run(self):
+        capacity = float(self.model.state["capacity"].replace(",", "."))
+        overloaded = False
+        while self.model.state["pile"]:
+            load = float((self.model.state["load"] or "0").replace(",", "."))
+            top = int(self.model.state["pile"][0])
+            if load == 0 or load + top <= capacity:
+                self.in_list(PILE, 0, LOAD, "Товари")
+            elif not overloaded:
+                overloaded = True
+                self.in_list(PILE, 0, LOAD, "Товари, over the capacity")
+                last = len(self.model.state["cart"]) - 1
+                self.in_list(CART, last, UNLOAD, "Разтовари")
+            else:
+                self.commit()
+        self.commit()
+        check(not self.model.state["pile"] and not self.model.state["cart"],
+              f"the run did not end with the pile and the cart empty: {self.model.state}")
+        check(overloaded, "the pile gave no stone that did not fit: no overload and unload were done")
+
+
+# A press's time, from the key to its announcement, in four stages:
+STAGES = (
+    "key to Orca",  # the key sent until Orca takes it up (the program's key
+                    # waits for Orca's answer to it)
+    "Orca's key to the program's notification",  # Orca's answer, the program's
+                    # handling and the events Orca handles before the notification
+    "notification event to speech",  # Orca words the notification
+)
+
+
+def stages_of(press, handled):
+    """The seconds of each of STAGES for `press`, or None where Orca's
+    debug file lacks one of its events."""
+    key = next((h for h in handled if h.at is not None and h.at >= press.sent
+                and h.what.startswith("ATSPI_KEY_PRESSED_EVENT")), None)
+    shown = next((h for h in handled if h.at is not None and h.at >= press.sent and h.role == "notification"),
+                 None)
+    if key is None or shown is None or not key.at <= shown.at <= press.announcement.at:
+        return None
+    return (key.at - press.sent, shown.at - key.at, press.announcement.at - shown.at)
+
+
+def events_between(press, handled):
+    """What Orca handled between the key and the notification, by kind."""
+    kinds = collections.Counter(
+        f"{h.what.split(':', 1)[0].replace('OBJECT EVENT ', '')}:{h.what.rsplit(':', 1)[-1].strip()}"
+        f"/{h.role}" for h in handled
+        if h.at is not None and press.sent <= h.at < press.announcement.at and h.role != "notification"
+        and "KEY" not in h.what)
+    return dict(kinds.most_common(6))
+
+
+def report(presses, handled, lesson_keys, locale):
+    keys = collections.Counter(p.key for p in presses)
+    must = 0
+    everything = 0
+    for p in presses:
+        spoken = [u for u in p.heard if not u.echo]
+        everything += sum(words(u.text) for u in spoken)
+        if p.announces:
+            upto = spoken.index(p.announcement) + 1 if p.announcement else len(spoken)
+            must += sum(words(u.text) for u in spoken[:upto])
+        elif spoken:
+            must += words(spoken[0].text)
+    pressed = [p for p in presses if p.announces]
+    latencies = [p.announcement.at - p.sent for p in pressed if p.announcement]
+    unheard = [p for p in pressed if not p.announcement]
+    print(f"\nThe lesson by ear ({'the lesson keys' if lesson_keys else 'Tab and Space'}; {locale})")
+    print(f"  keys: {len(presses)} ({', '.join(f'{k} {n}' for k, n in keys.most_common())})")
+    print(f"  words that must be heard: {must}; every utterance let finish: {everything}")
+    if latencies:
+        print(f"  key to announcement, {len(latencies)} presses: median {statistics.median(latencies):.3f} s, "
+              f"worst {max(latencies):.3f} s; {sum(t > LATE for t in latencies)} later than {LATE:g} s")
+    stages = [stages_of(p, handled) for p in pressed if p.announcement]
+    stages = [st for st in stages if st]
+    if stages:
+        print("  where the time went (median, worst): " + "; ".join(
+            f"{name} {statistics.median(st[i] for st in stages):.3f}, {max(st[i] for st in stages):.3f} s"
+            for i, name in enumerate(STAGES)))
+    for p in pressed:
+        if p.announcement and p.announcement.at - p.sent > LATE:
+            before = [u.text[:40] for u in p.heard if not u.echo and u.at < p.announcement.at]
+            st = stages_of(p, handled)
+            print(f"    late: {p.what}, {p.announcement.at - p.sent:.2f} s"
+                  + (" (" + ", ".join(f"{name} {t:.2f}" for name, t in zip(STAGES, st)) + ")" if st else "")
+                  + f"; Orca said first: {before[:5]}; events Orca handled in between: "
+                  f"{events_between(p, handled)}")
+    for p in unheard:
+        print(f"    no announcement: {p.what}; heard {[u.text[:60] for u in p.heard]}")
+
+
+def main():
+    args = arguments(lambda p: (p.add_argument("--locale", default="bg_BG.UTF-8", choices=sorted(SEPARATORS)),
+                                p.add_argument("--orca-log", help="keep Orca's debug file here")))
+    layout = Layout(args.layout)
+    with Session(f"lesson-{args.locale}", time_limit=3600) as session:
+        reader = ScreenReader(session, args.locale)
+        program = session.start_program(args.program, locale=args.locale)
+        window = program.window.bind(layout)
+        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
+        # Orca has read the window and the focused log at start-up.
+        wait_for(lambda: len(reader.said()) >= 3, "Orca to read the window at start-up", 20)
+        time.sleep(1.0)
+        started = time.monotonic()
+
+        lesson = Lesson(window, reader, model)
+        lesson.statement()
+        lesson.button(REPORT, "Минимален")
+        lesson.button(MANUAL, "Пореден курс")
+        lesson.manual_run()
+        lesson.pupil.finish()
+        if args.orca_log:
+            shutil.copyfile(reader.debug_file, args.orca_log)
+        print(f"the lesson took {time.monotonic() - started:.0f} s")
+        report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale)
+        model.close()
+        window.pupil = lesson.pupil.keyboard_pupil
+        status = session.close_program(program)
+        check(status == 0, f"the program ended with status {status}:\n{program.output()}")
+
+
+if __name__ == "__main__":
+    run(main)

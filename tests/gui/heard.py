@@ -1,0 +1,68 @@
+"""What an announcement must carry, from the logic's own outcome of the
+press (model_replay's "outcome"): the numbers in the order they are said,
+and the words that tell full from not full, too heavy from within the
+capacity.  Numbers match whole, so that 10 is not found inside 100."""
+import re
+
+NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
+
+
+def _found(utterance, part, at):
+    """Where `part` ends in `utterance` from `at` on, or -1."""
+    if re.fullmatch(r"-?\d+(?:[.,]\d+)?", part):
+        match = re.compile(r"(?<![\d.,])" + re.escape(part) + r"(?![\d]|[.,]\d)").search(utterance, at)
+    else:
+        match = re.compile(re.escape(part)).search(utterance, at)
+    return match.end() if match else -1
+
+
+def holds_in_order(utterance, parts):
+    at = 0
+    for part in parts:
+        at = _found(utterance, part, at)
+        if at < 0:
+            return False
+    return True
+
+
+def spoken_with(said, parts):
+    """The first utterance that holds every one of `parts`, in that order."""
+    return next((u for u in said if holds_in_order(u, parts)), None)
+
+
+def summary_lines(log):
+    """The report's summary: the log's lines up to its first empty one."""
+    lines = log.split("\r\n")
+    return [line.strip() for line in lines[:lines.index("")]]
+
+
+def full_word(full):
+    # With its comma, "пълен" is not found inside "не е пълен".
+    return ", пълен" if full else "не е пълен"
+
+
+def expected_parts(state, pile_name):
+    """What the announcement after the click that made `state` must hold."""
+    o = state["outcome"]
+    kind = o["kind"]
+    if kind == "pile dealt":
+        return [pile_name, str(o["pileStones"]), o["pileTotal"], o["lightest"], o["heaviest"], o["first"]]
+    if kind == "loaded":
+        return ["Натоварен", o["stone"], o["load"], o["capacity"]] + (
+            ["пълна"] if o["room"] == "0" else [o["room"]])
+    if kind == "overloaded":
+        return ["Натоварен", o["stone"], o["load"], o["capacity"], o["excess"], "повече", "разтоварете"]
+    if kind == "unloaded":
+        return ["Разтоварен", o["stone"], "края", o["load"] or "0", o["capacity"], o["room"] or o["excess"]]
+    if kind == "trip sent":
+        return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), str(o["stonesLeft"])]
+    if kind == "run finished":
+        return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), "празна",
+                str(o["trips"]), "от тях", str(o["fullTrips"]), str(o["minimum"])]
+    if kind == "empty trip sent":
+        return ["празна", "нищо"]
+    if kind == "no stone chosen":
+        return ["Не е избран камък"]
+    if kind == "report":
+        return summary_lines(state["log"]) + [str(o["planTrips"]), "от тях", str(o["planFullTrips"])]
+    return ["Нищо не се промени"]
