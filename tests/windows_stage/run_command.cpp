@@ -24,11 +24,19 @@ int main()
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        std::fprintf(stderr, "run_command.exe: could not start the command (error %lu)\n",
-                     GetLastError());
-        return 121;
+    // Wine beside busy tests now and then fails to create a process at all
+    // (an internal error, before anything of the command ran): such a start
+    // is tried again, twice at the most.  A command that started is never
+    // run again, whatever its status.
+    int tries = 0;
+    while (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+        const DWORD error = GetLastError();
+        std::fprintf(stderr, "run_command.exe: could not start the command (error %lu)\n", error);
+        if (error != ERROR_INTERNAL_ERROR || ++tries == 3) {
+            return 121;
+        }
+        Sleep(1000);
     }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 121;

@@ -104,12 +104,12 @@ void Replay::select(int list, int row) {
 }
 
 std::string Replay::press(int index, const std::vector<std::string>* dealt) {
-  const HeardModel before = heardModel(state_->form);
+  const BeforePress before = TakeBeforePress(state_->form);
   Command1_Click(state_->form, static_cast<std::int16_t>(index));
   if (dealt != nullptr) {
     setPile(*dealt);
   }
-  return utf8(announcement(index, before, heardModel(state_->form)));
+  return utf8(announcement(index, before, state_->form));
 }
 
 std::vector<bool> Replay::enabled() const {
