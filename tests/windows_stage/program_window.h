@@ -121,4 +121,29 @@ inline std::string programEnded(const PROCESS_INFORMATION& started) {
   return wrong;
 }
 
+// The check's failures, each printed as it is found.
+inline int failures = 0;
+
+inline void fail(const std::string& what) {
+  std::printf("FAIL: %s\n", what.c_str());
+  std::fflush(stdout);
+  ++failures;
+}
+
+// The end of a check, once the program's window was sent WM_CLOSE (or none
+// was shown): the program must have ended with status 0.  Returns main's
+// status.
+inline int finish(const PROCESS_INFORMATION& started) {
+  const std::string ended = programEnded(started);
+  if (!ended.empty()) {
+    fail(ended);
+  }
+  CoUninitialize();
+  if (failures != 0) {
+    return 1;
+  }
+  std::printf("PASS\n");
+  return 0;
+}
+
 }  // namespace zorvadin::windows_stage

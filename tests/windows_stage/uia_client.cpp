@@ -39,21 +39,14 @@ using zorvadin::uia::ExpectedControl;
 using zorvadin::uia::ExpectedWindow;
 using zorvadin::uia::Replay;
 
+using zorvadin::windows_stage::fail;
+using zorvadin::windows_stage::finish;
 using zorvadin::windows_stage::function;
 using zorvadin::windows_stage::narrow;
-using zorvadin::windows_stage::programEnded;
 using zorvadin::windows_stage::shownWindow;
 using zorvadin::windows_stage::startProgram;
 using zorvadin::windows_stage::step;
 using zorvadin::windows_stage::wide;
-
-int failures = 0;
-
-void fail(const std::string& what) {
-  std::printf("FAIL: %s\n", what.c_str());
-  std::fflush(stdout);
-  ++failures;
-}
 
 std::string flags(const std::vector<bool>& enabled) {
   std::string out;
@@ -111,8 +104,8 @@ bool requested(SAFEARRAY* data, LONG column, VARIANT* out) {
 
 // The next element from `from` in direction `to`, or null.
 HUIANODE navigate(HUIANODE from, NavigateDirection to) {
-  UiaCacheRequest request{&everything, TreeScope_Element, nullptr, 0, nullptr, 0,
-                          AutomationElementMode_Full};
+  UiaCacheRequest request{&everything, TreeScope_Element,         nullptr, 0, nullptr,
+                          0,           AutomationElementMode_Full};
   SAFEARRAY* data = nullptr;
   BSTR structure = nullptr;
   const HRESULT went = uia.navigate(from, to, &everything, &request, &data, &structure);
@@ -155,7 +148,8 @@ std::string text(HUIANODE node, PROPERTYID id) {
 }
 
 int integer(HUIANODE node, PROPERTYID id) {
-  return property(node, id, VT_I4, -1, [](const VARIANT& value) { return static_cast<int>(value.lVal); });
+  return property(node, id, VT_I4, -1,
+                  [](const VARIANT& value) { return static_cast<int>(value.lVal); });
 }
 
 // -1 where UI Automation gives no answer.
@@ -363,7 +357,8 @@ std::optional<Focused> keyMovingFocus(WORD virtualKey, int wait = 5000, bool shi
 std::string controlOf(const Focused& focused) {
   if (focused.type == UIA_ListItemControlTypeId && focused.node != nullptr) {
     HUIANODE list = navigate(focused.node, NavigateDirection_Parent);
-    return list == nullptr ? std::string("(a row of no list)") : text(list, UIA_AutomationIdPropertyId);
+    return list == nullptr ? std::string("(a row of no list)")
+                           : text(list, UIA_AutomationIdPropertyId);
   }
   return focused.automationId;
 }
@@ -494,10 +489,11 @@ void checkTree(const Program& program, const Replay& replay) {
     }
     const ExpectedControl* c =
         control == nullptr ? nullptr : program.expectedControl(control->automationId);
-    const bool row = c != nullptr && c->list >= 0 && e.depth == 2 && e.type == UIA_ListItemControlTypeId &&
-                     !e.name.empty();
-    const bool scrollPart = c != nullptr && c->multiLine &&
-                            (e.type == UIA_GroupControlTypeId || e.type == UIA_ScrollBarControlTypeId);
+    const bool row = c != nullptr && c->list >= 0 && e.depth == 2 &&
+                     e.type == UIA_ListItemControlTypeId && !e.name.empty();
+    const bool scrollPart =
+        c != nullptr && c->multiLine &&
+        (e.type == UIA_GroupControlTypeId || e.type == UIA_ScrollBarControlTypeId);
     if (!row && !scrollPart) {
       fail("an element below a control that is none of its parts: " + describe(e));
     }
@@ -524,9 +520,9 @@ std::vector<std::string> focusOrder(const Program& program, const std::vector<bo
       order.push_back(&c);
     }
   }
-  std::stable_sort(order.begin(), order.end(), [](const ExpectedControl* a, const ExpectedControl* b) {
-    return a->tabIndex < b->tabIndex;
-  });
+  std::stable_sort(
+      order.begin(), order.end(),
+      [](const ExpectedControl* a, const ExpectedControl* b) { return a->tabIndex < b->tabIndex; });
   std::vector<std::string> ids;
   for (const ExpectedControl* c : order) {
     ids.push_back(c->automationId);
@@ -745,8 +741,8 @@ int main(int argc, char* argv[]) {
       }
       checkTree(program, replay);
     } else {
-      UiaCacheRequest request{&everything, TreeScope_Element, nullptr, 0, nullptr, 0,
-                              AutomationElementMode_Full};
+      UiaCacheRequest request{&everything, TreeScope_Element,         nullptr, 0, nullptr,
+                              0,           AutomationElementMode_Full};
       PROPERTYID wanted[] = {UIA_AutomationIdPropertyId, UIA_NamePropertyId,
                              UIA_ControlTypePropertyId};
       request.pProperties = wanted;
@@ -798,14 +794,5 @@ int main(int argc, char* argv[]) {
     // questions above.
     PostMessageW(program.window, WM_CLOSE, 0, 0);
   }
-  const std::string ended = programEnded(started);
-  if (!ended.empty()) {
-    fail(ended);
-  }
-  CoUninitialize();
-  if (failures != 0) {
-    return 1;
-  }
-  std::printf("PASS\n");
-  return 0;
+  return finish(started);
 }

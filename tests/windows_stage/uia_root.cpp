@@ -28,20 +28,14 @@ constexpr int kNameProperty = 30005;
 constexpr int kFrameworkProperty = 30024;
 constexpr int kWindowControlType = 50032;
 
-int failures = 0;
-
+using zorvadin::windows_stage::fail;
+using zorvadin::windows_stage::finish;
 using zorvadin::windows_stage::function;
 using zorvadin::windows_stage::narrow;
-using zorvadin::windows_stage::programEnded;
 using zorvadin::windows_stage::shownWindow;
 using zorvadin::windows_stage::startProgram;
 using zorvadin::windows_stage::step;
 using zorvadin::windows_stage::wide;
-
-void fail(const std::string& what) {
-  std::printf("FAIL: %s\n", what.c_str());
-  ++failures;
-}
 
 void checkRoot(HWND window) {
   HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
@@ -118,14 +112,5 @@ int main(int argc, char* argv[]) {
     // questions above.
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
-  const std::string ended = programEnded(started);
-  if (!ended.empty()) {
-    fail(ended);
-  }
-  CoUninitialize();
-  if (failures != 0) {
-    return 1;
-  }
-  std::printf("PASS\n");
-  return 0;
+  return finish(started);
 }
