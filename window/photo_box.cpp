@@ -10,11 +10,25 @@
 #include <utility>
 #include <vector>
 
+#include "window/decoded_photographs.h"
 #include "window/layout.h"
 
 namespace zorvadin {
 
 namespace {
+
+// The photograph decoded when the program was built, over the pixels in the
+// program file, which a pixmap made from it shares; a null image where the
+// build decoded none.
+QImage decodedPhotograph(const QString& file) {
+  for (const DecodedPhotograph& decoded : decodedPhotographs()) {
+    if (file == QStringView(decoded.resource)) {
+      return QImage(reinterpret_cast<const uchar*>(decoded.pixels), decoded.width, decoded.height,
+                    decoded.bytesPerLine, static_cast<QImage::Format>(decoded.format));
+    }
+  }
+  return {};
+}
 
 // The photograph at natural size in pixels, for a screen of `ratio` device
 // pixels per pixel.  Beside each photograph lies its twice-as-large drawing,
@@ -23,7 +37,9 @@ namespace {
 // QIcon's lookup would take the small one at 1.25 and 1.5 and stretch it; so
 // on every screen finer than one device pixel per pixel the large drawing is
 // used, scaled down smoothly to the screen's own pixels where the ratio is
-// not 2.  Each is decoded once per ratio.
+// not 2.  At one device pixel per pixel the photograph decoded when the
+// program was built is taken where there is one.  Each is decoded once per
+// ratio.
 QImage photographImage(const QString& file, qreal ratio) {
   if (ratio > 1.0) {
     const qsizetype dot = file.lastIndexOf(u'.');
@@ -40,6 +56,9 @@ QImage photographImage(const QString& file, qreal ratio) {
       }
       return large;
     }
+  }
+  if (QImage decoded = decodedPhotograph(file); !decoded.isNull()) {
+    return decoded;
   }
   return QImage(file);
 }
@@ -76,6 +95,9 @@ void preparePhotographs() {
   for (const layout::Control& c : layout::kControls) {
     if (c.kind == layout::Kind::Picture) {
       QString file = layout::qstring(c.caption);
+      if (ratio <= 1.0 && !decodedPhotograph(file).isNull()) {
+        continue;  // nothing to decode
+      }
       pendingPhotographs().push_back(
           {file, ratio, std::async(std::launch::async, photographImage, file, ratio)});
     }

@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QStyle>
 #include <QFile>
 #include <QFontInfo>
 #include <QFrame>
@@ -19,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -32,6 +32,7 @@
 
 #include "fixed_random.h"
 #include "logic/form_state.h"
+#include "window/decoded_photographs.h"
 #include "window/layout.h"
 
 using zorvadin::MainWindow;
@@ -395,6 +396,24 @@ class MainWindowTest : public QObject {
     QVERIFY(face.pixelColor(corner) !=
             image.pixelColor(std::min(corner.x() - inside.left() * ratio, image.width() - 1),
                              std::min(corner.y() - inside.top() * ratio, image.height() - 1)));
+  }
+
+  // The pixels decoded when the program was built are the photograph's own,
+  // every one of them, as Qt decodes its file now.
+  void decodedPhotographsAreTheFiles() {
+    if (zorvadin::decodedPhotographs().empty()) {
+      QSKIP("this build decodes no photographs ahead");
+    }
+    for (const zorvadin::DecodedPhotograph& decoded : zorvadin::decodedPhotographs()) {
+      const QString resource = QString::fromUtf16(decoded.resource);
+      const QImage built(reinterpret_cast<const uchar*>(decoded.pixels), decoded.width,
+                         decoded.height, decoded.bytesPerLine,
+                         static_cast<QImage::Format>(decoded.format));
+      QImage file(resource);
+      QVERIFY2(!file.isNull(), qPrintable(resource));
+      file = file.convertToFormat(built.format());
+      QVERIFY2(built == file, qPrintable(resource));
+    }
   }
 
   void taskStatement_data() {
