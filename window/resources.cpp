@@ -7,6 +7,7 @@
 // from outside the program's namespace.
 static void registerWindowResourceFiles() {
   Q_INIT_RESOURCE(window);
+  Q_INIT_RESOURCE(photographs);
   Q_INIT_RESOURCE(translation);
 }
 
