@@ -12,6 +12,7 @@
 
 #include "window/decoded_photographs.h"
 #include "window/layout.h"
+#include "window/resources.h"
 
 namespace zorvadin {
 
@@ -41,6 +42,12 @@ QImage decodedPhotograph(const QString& file) {
 // program was built is taken where there is one.  Each is decoded once per
 // ratio.
 QImage photographImage(const QString& file, qreal ratio) {
+  if (ratio <= 1.0) {
+    if (QImage decoded = decodedPhotograph(file); !decoded.isNull()) {
+      return decoded;
+    }
+  }
+  registerPhotographResources();
   if (ratio > 1.0) {
     const qsizetype dot = file.lastIndexOf(u'.');
     QImage large(file.left(dot) + QStringLiteral("@2x") + file.mid(dot));
@@ -56,9 +63,6 @@ QImage photographImage(const QString& file, qreal ratio) {
       }
       return large;
     }
-  }
-  if (QImage decoded = decodedPhotograph(file); !decoded.isNull()) {
-    return decoded;
   }
   return QImage(file);
 }

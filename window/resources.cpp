@@ -7,12 +7,14 @@
 // from outside the program's namespace.
 static void registerWindowResourceFiles() {
   Q_INIT_RESOURCE(window);
-  Q_INIT_RESOURCE(photographs);
   Q_INIT_RESOURCE(translation);
 }
+static void registerPhotographResourceFile() { Q_INIT_RESOURCE(photographs); }
 
 namespace zorvadin {
 
 void registerWindowResources() { registerWindowResourceFiles(); }
+
+void registerPhotographResources() { registerPhotographResourceFile(); }
 
 }  // namespace zorvadin

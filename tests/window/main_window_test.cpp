@@ -34,6 +34,7 @@
 #include "logic/form_state.h"
 #include "window/decoded_photographs.h"
 #include "window/layout.h"
+#include "window/resources.h"
 
 using zorvadin::MainWindow;
 namespace layout = zorvadin::layout;
@@ -363,6 +364,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, photograph);
     QFETCH(QSize, natural);
+    zorvadin::registerPhotographResources();
     QCOMPARE(QImage(photograph).size(), natural);
     // The twice-as-large drawing beside it, named for Qt's @2x convention.
     const qsizetype dot = photograph.lastIndexOf(u'.');
@@ -404,6 +406,7 @@ class MainWindowTest : public QObject {
     if (zorvadin::decodedPhotographs().empty()) {
       QSKIP("this build decodes no photographs ahead");
     }
+    zorvadin::registerPhotographResources();
     for (const zorvadin::DecodedPhotograph& decoded : zorvadin::decodedPhotographs()) {
       const QString resource = QString::fromUtf16(decoded.resource);
       const QImage built(reinterpret_cast<const uchar*>(decoded.pixels), decoded.width,
