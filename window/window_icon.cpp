@@ -164,9 +164,10 @@ std::optional<LargeDrawings> takePreparedDrawings() {
 
 // Decoding the four large icon sizes, and handing them to the platform, is
 // a tenth of the start-up; the first frame needs none of it.  So the window
-// starts with the small icon, and this filter gives it every size: as it is
-// shown, where the large drawings were decoded on another thread meanwhile,
-// else once its first frame has been painted.  Given before the first frame,
+// starts with the small icon, and this filter gives it every size: just
+// after it is mapped, before its first frame, where the large drawings were
+// decoded on another thread meanwhile, else once its first frame has been
+// painted.  Given before the first frame,
 // the large sizes cost less of the peak memory than after it (the memory the
 // platform's conversions take and give back is reused by what follows);
 // decoded on the GUI thread then, they would cost 4 ms.
@@ -178,31 +179,40 @@ class FullIcon final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_) {
-      return false;
-    }
-    if (event->type() == QEvent::Show) {
-      if (std::optional<LargeDrawings> large = takePreparedDrawings()) {
+    if (watched == window_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
+      // Queued: from Show, the sizes are handed to the platform just after
+      // the window is mapped, before its first frame, so that the mapping
+      // need not wait for 350 KiB of icon; from the first Paint, once the
+      // frame is on the screen.
+      const bool shown = event->type() == QEvent::Show;
+      if (!shown) {
         window_->removeEventFilter(this);
-        window_->setWindowIcon(hamburgerIcon(std::move(*large)));
-        deleteLater();
       }
-    } else if (event->type() == QEvent::Paint) {
-      window_->removeEventFilter(this);
-      // Queued, so that the frame reaches the screen first.
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            window_->setWindowIcon(hamburgerIcon(decodeLargeDrawings()));
-            deleteLater();
-          },
-          Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, [this, shown] { give(shown); }, Qt::QueuedConnection);
     }
     return false;
   }
 
  private:
+  // Every size, with the drawings decoded on another thread; from the first
+  // Paint, decoded here where none were.
+  void give(bool shown) {
+    if (given_) {
+      return;
+    }
+    std::optional<LargeDrawings> large = takePreparedDrawings();
+    if (!large && shown) {
+      return;  // none prepared: once the first frame is painted
+    }
+    given_ = true;
+    window_->removeEventFilter(this);
+    window_->setWindowIcon(hamburgerIcon(large ? std::move(*large) : decodeLargeDrawings()));
+    deleteLater();
+  }
+
   QWidget* window_;
+  bool given_ = false;
 };
 
 }  // namespace

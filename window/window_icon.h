@@ -7,9 +7,9 @@ class QWidget;
 
 namespace zorvadin {
 
-// Gives `window` the 32-pixel hamburger now, and every larger size before its
-// first frame where they were prepared (hamburgerIconPreparation), else once
-// its first frame has been painted.
+// Gives `window` the 32-pixel hamburger now, and every larger size just after
+// it is shown, before its first frame, where they were prepared
+// (hamburgerIconPreparation), else once its first frame has been painted.
 void giveHamburgerIcon(QWidget& window);
 
 // The work of decoding the icon's larger drawings, to be run once on another

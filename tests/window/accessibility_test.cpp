@@ -899,21 +899,25 @@ class AccessibilityTest : public QObject {
   // its own file's drawing.
   void iconSizesWhenShown_data() {
     QTest::addColumn<bool>("ran");
-    QTest::addColumn<QList<QSize>>("whenShown");
+    QTest::addColumn<QList<QSize>>("beforeFirstFrame");
     const QList<QSize> every{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     QTest::newRow("decoded on another thread") << true << every;
     QTest::newRow("dropped unrun") << false << QList<QSize>{{32, 32}};
   }
   void iconSizesWhenShown() {
     QFETCH(bool, ran);
-    QFETCH(QList<QSize>, whenShown);
+    QFETCH(QList<QSize>, beforeFirstFrame);
     std::function<void()> preparation = zorvadin::hamburgerIconPreparation();
     if (ran) {
       std::thread(preparation).join();
     }
     preparation = nullptr;  // unrun, the work is dropped here
     window_->open();
-    QCOMPARE(window_->windowIcon().availableSizes(), whenShown);
+    // Shown, the window is mapped with the small icon alone; the large sizes
+    // follow from the event loop's first round, ahead of the first frame.
+    QCOMPARE(window_->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(window_->windowIcon().availableSizes(), beforeFirstFrame);
     QTRY_COMPARE(window_->windowIcon().availableSizes().size(), 5);
     zorvadin::dropPreparedHamburgerIcon();
     const QIcon icon = window_->windowIcon();
