@@ -9,8 +9,9 @@ namespace zorvadin {
 
 // Starts decoding every picture box's photograph of the layout table that
 // the build did not decode for it, each on a thread of its own, for the
-// device pixel ratio a window not yet on a screen reports.  A picture box made afterwards takes its photograph from
-// there.  Call on the GUI thread, after the application object exists.
+// device pixel ratio a window not yet on a screen reports.  A picture box
+// made afterwards takes its photograph from there.  Call on the GUI thread,
+// after the application object exists.
 void preparePhotographs();
 
 // Waits for the photographs still being decoded and forgets them.

@@ -167,10 +167,10 @@ std::optional<LargeDrawings> takePreparedDrawings() {
 // starts with the small icon, and this filter gives it every size: just
 // after it is mapped, before its first frame, where the large drawings were
 // decoded on another thread meanwhile, else once its first frame has been
-// painted.  Given before the first frame,
-// the large sizes cost less of the peak memory than after it (the memory the
-// platform's conversions take and give back is reused by what follows);
-// decoded on the GUI thread then, they would cost 4 ms.
+// painted.  Given before the first frame, the large sizes cost less of the
+// peak memory than after it (the memory the platform's conversions take and
+// give back is reused by what follows); decoded on the GUI thread then, they
+// would cost 4 ms.
 class FullIcon final : public QObject {
  public:
   explicit FullIcon(QWidget* window) : QObject(window), window_(window) {
@@ -179,8 +179,7 @@ class FullIcon final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ &&
-        (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
+    if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
       // Queued: from Show, the sizes are handed to the platform just after
       // the window is mapped, before its first frame, so that the mapping
       // need not wait for 350 KiB of icon; from the first Paint, once the
@@ -189,7 +188,8 @@ class FullIcon final : public QObject {
       if (!shown) {
         window_->removeEventFilter(this);
       }
-      QMetaObject::invokeMethod(this, [this, shown] { give(shown); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, shown] { give(shown); }, Qt::QueuedConnection);
     }
     return false;
   }
