@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QMetaObject>
-#include <functional>
 #include <thread>
 
 namespace zorvadin {
