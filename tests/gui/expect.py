@@ -10,6 +10,9 @@ import sys
 
 from session import RunInterrupted, RunTimedOut, wait_for
 
+# The locales the tests run the program in, each with its decimal separator.
+SEPARATORS = {"C": ".", "bg_BG.UTF-8": ","}
+
 
 class Layout:
     def __init__(self, helper):

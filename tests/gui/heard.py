@@ -41,6 +41,14 @@ def full_word(full):
     return ", пълен" if full else "не е пълен"
 
 
+def room_or_excess(o):
+    """The load against the capacity after a stone moved: what still fits,
+    the cart said full where nothing does, or by how much it is too heavy."""
+    if o["excess"]:
+        return [o["excess"], "повече"]
+    return ["пълна"] if o["room"] == "0" else [o["room"]]
+
+
 def expected_parts(state, pile_name):
     """What the announcement after the click that made `state` must hold."""
     o = state["outcome"]
@@ -48,12 +56,11 @@ def expected_parts(state, pile_name):
     if kind == "pile dealt":
         return [pile_name, str(o["pileStones"]), o["pileTotal"], o["lightest"], o["heaviest"], o["first"]]
     if kind == "loaded":
-        return ["Натоварен", o["stone"], o["load"], o["capacity"]] + (
-            ["пълна"] if o["room"] == "0" else [o["room"]])
+        return ["Натоварен", o["stone"], o["load"], o["capacity"]] + room_or_excess(o)
     if kind == "overloaded":
         return ["Натоварен", o["stone"], o["load"], o["capacity"], o["excess"], "повече", "разтоварете"]
     if kind == "unloaded":
-        return ["Разтоварен", o["stone"], "края", o["load"] or "0", o["capacity"], o["room"] or o["excess"]]
+        return ["Разтоварен", o["stone"], "края", o["load"] or "0", o["capacity"]] + room_or_excess(o)
     if kind == "trip sent":
         return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), str(o["stonesLeft"])]
     if kind == "run finished":
@@ -64,5 +71,7 @@ def expected_parts(state, pile_name):
     if kind == "no stone chosen":
         return ["Не е избран камък"]
     if kind == "report":
-        return summary_lines(state["log"]) + [str(o["planTrips"]), "от тях", str(o["planFullTrips"])]
+        # A report with no plan (a capacity it cannot use) says no plan.
+        plan = [str(o["planTrips"]), "от тях", str(o["planFullTrips"])] if o["planTrips"] else []
+        return summary_lines(state["log"]) + plan
     return ["Нищо не се промени"]

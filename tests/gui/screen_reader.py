@@ -6,13 +6,19 @@ device the speech server would stop answering after its first utterance and
 Orca would wait for it for ever; so it plays into ALSA's null device, with a
 configuration of its own under the run's own XDG_CONFIG_HOME.  Orca's
 preferences live in the run's folder too.  Every utterance is a line
-"SPEECH OUTPUT: '...'" of Orca's debug file, which is what the tests read."""
+"SPEECH OUTPUT: '...'" of Orca's debug file, which is what the tests read.
+
+heard_run() is the run that the tests by ear and the lesson bench share:
+Orca first, then the program in the same language, its window bound to the
+layout table and the logic's replay standing where the program stands."""
+import contextlib
 import json
 import os
 import re
 import shutil
 
-from session import wait_for
+from expect import SEPARATORS, Layout, check, replay_from_start
+from session import Session, wait_for
 
 # An utterance, then maybe the voice it is said in.
 _SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\s*\{.*\})?\s*$")
@@ -33,6 +39,29 @@ from orca import debug
 debug.debugLevel = debug.LEVEL_INFO
 debug.debugFile.reconfigure(line_buffering=True)
 """
+
+
+class GrowingFile:
+    """A file another process writes, read as it grows: each call gives the
+    lines completed since the last.  It is read as bytes and only whole
+    lines are decoded, so that a letter whose bytes a read splits (Cyrillic
+    takes two) is decoded once it is whole; the rest waits for the next
+    call."""
+
+    def __init__(self, path):
+        self.path = path
+        self._offset = 0
+
+    def read(self):
+        try:
+            with open(self.path, "rb") as growing:
+                growing.seek(self._offset)
+                data = growing.read()
+        except FileNotFoundError:
+            return []
+        complete = data[:data.rfind(b"\n") + 1]
+        self._offset += len(complete)
+        return complete.decode("utf-8", errors="replace").split("\n")[:-1]
 
 
 class ScreenReader:
@@ -58,6 +87,8 @@ class ScreenReader:
         with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as out:
             out.write(_ORCA_CUSTOMIZATIONS)
         self.debug_file = os.path.join(session.dir, "orca-speech.txt")
+        self.lines = GrowingFile(self.debug_file)
+        self.spoken = []  # every utterance so far, in order
         # Under AddressSanitizer, what a program started after Orca leaks is
         # traced through Qt's and D-Bus's own libraries too, which the fast
         # unwinder cannot walk: the leak suppressions name frames there.
@@ -77,7 +108,7 @@ class ScreenReader:
         self.orca = session._spawn("orca", ["orca", "--user-prefs", prefs, "--debug-file", self.debug_file],
                                    env=env)
         # Orca says that it is on once it listens to the desktop.
-        wait_for(lambda: self._alive(self.orca, "orca") and self.said(), "Orca to start and speak", timeout=30)
+        wait_for(lambda: self.said(), "Orca to start and speak", timeout=30)
 
     @staticmethod
     def _alive(popen, what):
@@ -87,11 +118,9 @@ class ScreenReader:
 
     def said(self, since=0):
         """Everything Orca has said since utterance number `since`."""
-        if not os.path.exists(self.debug_file):
-            return []
-        with open(self.debug_file, encoding="utf-8", errors="replace") as log:
-            spoken = [m.group(1) for m in map(_SPOKEN.search, log) if m]
-        return spoken[since:]
+        self._alive(self.orca, "orca")
+        self.spoken += [m.group(1) for m in map(_SPOKEN.search, self.lines.read()) if m]
+        return self.spoken[since:]
 
     def mark(self):
         """Where the next utterance will stand, for said() and wait_said()."""
@@ -100,9 +129,34 @@ class ScreenReader:
     def wait_said(self, since, test, what, timeout=5):
         """Waits until what Orca said since `since` passes `test` (called with
         the list of utterances); fails naming `what` and what was said."""
-        self._alive(self.orca, "orca")
         try:
             return wait_for(lambda: test(self.said(since)), what, timeout)
         except AssertionError:
             raise AssertionError(f"Orca did not say {what} within {timeout} s; it said: "
                                  f"{self.said(since)!r}") from None
+
+
+class HeardRun:
+    """What heard_run() hands its body."""
+
+    def __init__(self, session, reader, program, window, layout, model):
+        self.session, self.reader, self.program = session, reader, program
+        self.window, self.layout, self.model = window, layout, model
+
+
+@contextlib.contextmanager
+def heard_run(name, args, locale, time_limit=90, program=None):
+    """A run of its own (session.py) with Orca speaking `locale`, and the
+    program under test (`program`, else --program) started in it; at the
+    end of the body the program is closed as a user closes it and must end
+    with status 0."""
+    layout = Layout(args.layout)
+    with Session(name, time_limit=time_limit) as session:
+        reader = ScreenReader(session, locale)
+        started = session.start_program(program or args.program, locale=locale)
+        window = started.window.bind(layout)
+        model = replay_from_start(window, layout, args.model, SEPARATORS[locale])
+        yield HeardRun(session, reader, started, window, layout, model)
+        model.close()
+        status = session.close_program(started)
+        check(status == 0, f"the program ended with status {status}:\n{started.output()}")

@@ -352,14 +352,15 @@ class Session:
 
     def start_program(self, path, locale="C"):
         """Starts the program under `locale` and returns it once its window
-        is shown, active and reachable through the accessibility bus."""
+        is shown, active and reachable through the accessibility bus.
+        `path` may be a list: the program and its arguments."""
         import accessibility_bus
 
         env = dict(self.env)
         env.update(self.locale_environment(locale))
         env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
         what = f"program-{len(self.programs)}"
-        popen = self._spawn(what, [path], env=env)
+        popen = self._spawn(what, list(path) if isinstance(path, (list, tuple)) else [path], env=env)
         program = Program(popen, os.path.join(self.dir, f"{what}.log"))
         self.programs.append(program)
         program.window = accessibility_bus.ProgramWindow.wait_shown(self, program)

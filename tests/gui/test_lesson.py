@@ -1,70 +1,60 @@
 """The lesson by ear, keys only, with Orca speaking in the language of
---locale: the task statement by its key (F1), the report, then the whole
-manual run to the empty pile (or its first --trips trips), the pupil taking the top stone each time (Down
-chooses it, Enter loads it), the first cart loaded over its capacity and
-its last stone unloaded from the cart (Enter there), each trip sent off
-from the pile (Ctrl+Enter) when the next stone would not fit; at the end
-the last announcement again (F2) and the state (F3).  Every announcement
-is checked against the logic's own run of the same steps (model_replay's
-outcome: the numbers, full or not, the trip count), every chosen stone is
-heard, the last one too, and the keys, the words said and the time from
-each key to its announcement are printed."""
+--locale, on a fixed pile (the program of --fixed-pile, which deals its
+piles from a seeded source): the task statement by its key (F1); the
+report for a capacity it cannot use, pressed twice (the second press
+changes nothing), and typing into the box it locked; a new pile, the
+capacity typed and the report with its plan; then the whole manual run to
+the empty pile, the pupil taking the top stone each time (Down chooses it,
+Enter loads it).  The empty cart is sent off first (Ctrl+Enter); the first
+cart is loaded until it is exactly full and then over its capacity, Enter
+on the pile is refused, its last stone is unloaded from the cart (Enter
+there), which leaves it exactly full again, and Enter on the pile with no
+stone chosen loads nothing; each later trip is sent off from the pile
+(Ctrl+Enter) when the next stone would not fit.  At the end the last
+announcement again (F2) and the state (F3).  Every announcement is checked
+against the logic's own run of the same steps (model_replay's outcome: the
+numbers, full or not, the trip count), every chosen stone is heard, the
+last one too, and the lesson fails unless every kind of outcome was
+heard, a cart exactly full among them; the keys, the words said and the
+time from each key to its announcement are printed."""
 import time
 
-from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
-from heard import COMMIT, LOAD, MANUAL, REPORT, UNLOAD, expected_parts, holds_in_order, spoken_with
-from screen_reader import _SPOKEN, ScreenReader
-from session import Session, wait_for
+from expect import SEPARATORS, arguments, check, run, wait_until_shows
+from heard import COMMIT, LOAD, MANUAL, NEW_PILE, REPORT, UNLOAD, expected_parts, holds_in_order, spoken_with
+from screen_reader import heard_run
+from session import wait_for
 from test_manual import Keyboard
-from test_report import SEPARATORS
+from test_report import read_pile
 
 PILE, CART = 0, 1
+CAPACITY = ("Text1", 2)
 SPEECH_WAIT = 5
 
+# The fixed pile: the second pile seed 144 deals (the one "Нов обем" deals
+# after start-up) begins with seven stones of 897 in all, none heavier than
+# that, and its plan for 897 has full trips.  So the first cart is exactly
+# full after its seventh stone and too heavy after its eighth, and the run
+# has a full trip.
+SEED = 144
+CAPACITY_TEXT = "897"
+# A capacity the report cannot use: it writes no plan, and "Минимален"
+# stays on.
+UNUSABLE_CAPACITY = "0"
 
-class Transcript:
-    """What Orca has said, read from its debug file as it grows: a lesson's
-    hundred waits would otherwise read the whole file afresh each time."""
-
-    def __init__(self, reader):
-        self.reader = reader
-        self.spoken = []
-        self._read = 0
-        self._partial = ""
-
-    def said(self, since=0):
-        self.reader._alive(self.reader.orca, "orca")
-        try:
-            with open(self.reader.debug_file, encoding="utf-8", errors="replace") as log:
-                log.seek(self._read)
-                added = log.read()
-                self._read = log.tell()
-        except FileNotFoundError:
-            added = ""
-        lines = (self._partial + added).split("\n")
-        self._partial = lines.pop()
-        self.spoken += [m.group(1) for m in map(_SPOKEN.search, lines) if m]
-        return self.spoken[since:]
-
-    def mark(self):
-        return len(self.said())
-
-    def wait_said(self, since, test, what, timeout):
-        try:
-            return wait_for(lambda: test(self.said(since)), what, timeout)
-        except AssertionError:
-            raise AssertionError(f"Orca did not say {what} within {timeout} s; it said: "
-                                 f"{self.said(since)!r}") from None
+# Every kind of outcome model_replay names, each of which the lesson hears.
+KINDS = {"unchanged", "no stone chosen", "pile dealt", "loaded", "overloaded", "unloaded", "trip sent",
+         "empty trip sent", "run finished", "report"}
 
 
 class Lesson:
-    def __init__(self, window, reader, layout, model):
-        self.window, self.layout, self.model = window, layout, model
-        self.reader = Transcript(reader)
-        self.keys = Keyboard(window)
-        self.pile_name = layout.control("List1", PILE)["name"]
+    def __init__(self, run_):
+        self.window, self.layout, self.model = run_.window, run_.layout, run_.model
+        self.reader = run_.reader
+        self.keys = Keyboard(self.window)
+        self.pile_name = self.layout.control("List1", PILE)["name"]
         self.pressed = 0
         self.latencies = []
+        self.outcomes = []  # what each press came to, as the logic has it
         self.started_at = self.reader.mark()
 
     def key(self, name):
@@ -94,10 +84,19 @@ class Lesson:
         began = time.monotonic()
         self.key(key)
         expected = self.model.step("click", button)
+        self.outcomes.append(expected["outcome"])
         self.heard(mark, began, expected_parts(expected, self.pile_name), what)
         if shows:
             wait_until_shows(self.window, expected, what)
         return expected
+
+    def refused(self, key, button, what):
+        """`key` where its button is off: nothing happens, and what is said
+        names the button."""
+        mark = self.reader.mark()
+        began = time.monotonic()
+        self.key(key)
+        self.heard(mark, began, [self.layout.control("Command1", button)["name"]], what)
 
     def statement(self):
         mark = self.reader.mark()
@@ -109,6 +108,48 @@ class Lesson:
                                                                                   "F3", "Ctrl+Enter"]),
                               "the task statement by F1", SPEECH_WAIT)
         self.latencies.append((time.monotonic() - began, "F1"))
+
+    def type_capacity(self, text):
+        self.focus(self.window[CAPACITY])
+        self.key("ctrl+a")
+        self.window.pupil.type(text)
+        wait_until_shows(self.window, self.model.step("type", text), f"{text!r} typed as the capacity")
+
+    def type_into_locked_capacity(self):
+        """Typing into the locked box changes nothing, and what is said
+        names the button that unlocks it."""
+        self.focus(self.window[CAPACITY])
+        mark = self.reader.mark()
+        began = time.monotonic()
+        self.key("1")
+        self.heard(mark, began, [self.layout.control("Command1", NEW_PILE)["name"]],
+                   "typing into the locked capacity box")
+        wait_until_shows(self.window, self.model.state, "the locked capacity box after typing")
+
+    def reports(self):
+        """The report for a capacity it cannot use, twice; typing into the
+        box it locked; a new pile, the capacity and the report with its
+        plan."""
+        self.type_capacity(UNUSABLE_CAPACITY)
+        self.focus(self.window.button(REPORT))
+        self.press("Return", REPORT, "Минимален with a capacity it cannot use", shows=True)
+        self.press("Return", REPORT, "Минимален again", shows=True)
+        self.type_into_locked_capacity()
+        self.focus(self.window.button(NEW_PILE))
+        mark = self.reader.mark()
+        began = time.monotonic()
+        self.key("Return")
+        # The program deals the pile; the logic deals the same one, from the
+        # rows the window shows.
+        wait_for(lambda: self.window.form()["log"] == "", "Нов обем to deal a new pile")
+        self.model.step("deal", *read_pile(self.window))
+        expected = self.model.step("click", NEW_PILE)
+        self.outcomes.append(expected["outcome"])
+        self.heard(mark, began, expected_parts(expected, self.pile_name), "Нов обем")
+        wait_until_shows(self.window, expected, "the new pile")
+        self.type_capacity(CAPACITY_TEXT)
+        self.focus(self.window.button(REPORT))
+        self.press("Return", REPORT, "Минимален", shows=True)
 
     def choose_top_stone(self, again):
         """Down chooses the top stone, whose weight Orca says; `again`: the
@@ -125,9 +166,22 @@ class Lesson:
         stone = self.model.step("select", PILE, 0)["pile"][0]
         self.heard(mark, began, [stone], f"the top stone {stone} chosen by Down")
 
-    def manual_run(self, trips):
-        """Trips sent off until the pile is empty, or `trips` of them."""
+    def overload_undone(self):
+        """After the overload: Enter on the pile refused, the last stone
+        unloaded by Enter on the cart, and Enter on the pile with no stone
+        chosen."""
+        self.refused("Return", LOAD, "Enter on the pile with Товари off")
+        self.key("Tab")
+        wait_for(lambda: self.keys.focused() == self.window[("List1", CART)], "Tab to the cart")
+        self.press("Return", UNLOAD, "Enter on the cart")
+        self.key("shift+Tab")
+        wait_for(lambda: self.keys.focused() == self.window[("List1", PILE)], "Shift+Tab to the pile")
+        self.press("Return", LOAD, "Enter on the pile with no stone chosen")
+
+    def manual_run(self):
+        """Trips sent off until the pile is empty."""
         self.focus(self.window[("List1", PILE)])
+        self.press("ctrl+Return", COMMIT, "Ctrl+Enter with the cart empty")
         overloaded_once = False
         while True:
             state = self.model.state
@@ -136,26 +190,20 @@ class Lesson:
             if shown["outcome"]["kind"] == "overloaded":
                 check(not overloaded_once, "the cart went over its capacity a second time")
                 overloaded_once = True
-                self.key("Tab")
-                wait_for(lambda: self.keys.focused() == self.window[("List1", CART)], "Tab to the cart")
-                self.press("Return", UNLOAD, "Enter on the cart")
-                self.key("shift+Tab")
-                wait_for(lambda: self.keys.focused() == self.window[("List1", PILE)], "Shift+Tab to the pile")
+                self.overload_undone()
                 shown = self.model.state
             else:
                 room = int(shown["outcome"]["room"])
                 if not overloaded_once or (shown["pile"] and int(shown["pile"][0]) <= room):
                     continue
             shown = self.press("ctrl+Return", COMMIT, "Ctrl+Enter", shows=True)
-            if shown["outcome"]["kind"] == "run finished" or shown["outcome"]["trips"] == trips:
+            if shown["outcome"]["kind"] == "run finished":
                 return shown
 
     def end(self, last):
         """The last announcement again by F2, then the state by F3."""
         o = last["outcome"]
-        if o["kind"] == "run finished":
-            check(o["trips"] >= o["minimum"] and o["fullTrips"] <= o["trips"],
-                  f"the run's tally makes no sense: {o}")
+        check(o["trips"] >= o["minimum"] and o["fullTrips"] <= o["trips"], f"the run's tally makes no sense: {o}")
         mark = self.reader.mark()
         began = time.monotonic()
         self.key("F2")
@@ -166,6 +214,23 @@ class Lesson:
         self.heard(mark, began, ["Товар 0", o["capacity"], str(o["stonesLeft"]), str(o["trips"]), "от тях",
                                  str(o["fullTrips"])], "the state by F3")
 
+    def check_reach(self):
+        """The fixed pile reached every outcome it is there for."""
+        kinds = {o["kind"] for o in self.outcomes}
+        reached = {
+            "every kind of outcome": KINDS <= kinds,
+            "a stone that makes the cart exactly full": any(
+                o["kind"] == "loaded" and o["room"] == "0" for o in self.outcomes),
+            "an unload that leaves the cart exactly full": any(
+                o["kind"] == "unloaded" and o["room"] == "0" for o in self.outcomes),
+            "a full trip": any(o["kind"] in ("trip sent", "run finished") and o["full"] for o in self.outcomes),
+            "a plan with full trips": any(o["kind"] == "report" and o["planFullTrips"] for o in self.outcomes),
+            "a report with no plan": any(o["kind"] == "report" and not o["planTrips"] for o in self.outcomes),
+        }
+        missing = [what for what, done in reached.items() if not done]
+        check(not missing, f"the lesson's pile did not give {', '.join(missing)} (kinds heard: {sorted(kinds)}, "
+                           f"missing: {sorted(KINDS - kinds)})")
+
     def words(self):
         return sum(len(u.split()) for u in self.reader.said(self.started_at))
 
@@ -173,35 +238,27 @@ class Lesson:
 def main():
     def options(parser):
         parser.add_argument("--locale", required=True, choices=sorted(SEPARATORS))
-        parser.add_argument("--trips", type=int, default=0,
-                            help="end the manual run after so many trips (0: at the empty pile)")
+        parser.add_argument("--fixed-pile", required=True, help="the program on seeded piles (fixed_pile_program)")
     args = arguments(options)
-    layout = Layout(args.layout)
-    with Session(f"lesson-{args.locale}", time_limit=170) as session:
-        reader = ScreenReader(session, args.locale)
-        program = session.start_program(args.program, locale=args.locale)
-        window = program.window.bind(layout)
-        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
-        lesson = Lesson(window, reader, layout, model)
+    with heard_run(f"lesson-{args.locale}", args, args.locale, time_limit=170,
+                   program=[args.fixed_pile, str(SEED)]) as run_:
+        lesson = Lesson(run_)
         wait_for(lesson.keys.focused, "a control to have the focus at start-up")
 
         lesson.statement()
-        lesson.focus(window.button(REPORT))
-        lesson.press("Return", REPORT, "Минимален", shows=True)
-        lesson.focus(window.button(MANUAL))
+        lesson.reports()
+        lesson.focus(run_.window.button(MANUAL))
         lesson.press("Return", MANUAL, "Пореден курс", shows=True)
-        last = lesson.manual_run(args.trips)
+        last = lesson.manual_run()
         lesson.end(last)
+        lesson.check_reach()
 
         o = last["outcome"]
-        print(f"{o['trips']} trips, {o['fullTrips']} full, minimum {o['minimum']}, {o['stonesLeft']} stones left")
+        print(f"{o['trips']} trips, {o['fullTrips']} full, minimum {o['minimum']}")
         print(f"keys: {lesson.pressed}; words said: {lesson.words()}")
         times = sorted(seconds for seconds, _ in lesson.latencies)
         worst = max(lesson.latencies)
         print(f"key to announcement: median {times[len(times) // 2]:.2f} s, worst {worst[0]:.2f} s ({worst[1]})")
-        model.close()
-        status = session.close_program(program)
-        check(status == 0, f"the program ended with status {status}:\n{program.output()}")
 
 
 if __name__ == "__main__":

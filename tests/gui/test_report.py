@@ -3,7 +3,7 @@ window shows and each capacity text typed with real keys, the log holds
 exactly what the logic library writes for that pile, capacity and the
 locale's decimal separator; the buttons and the capacity box's lock follow
 the modes, and the locked box refuses the pupil's keys."""
-from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
+from expect import SEPARATORS, Layout, arguments, check, replay_from_start, run, wait_until_shows
 from session import Session, wait_for
 from accessibility_bus import children, states
 
@@ -16,9 +16,6 @@ CAPACITIES = [
     ("no number", "abc"),
     ("beyond the whole numbers", "9e9"),
 ]
-
-# The decimal separator each locale's pupil reads.
-SEPARATORS = {"C": ".", "bg_BG.UTF-8": ","}
 
 NEW_PILE, REPORT = 0, 4
 

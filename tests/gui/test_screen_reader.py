@@ -7,13 +7,12 @@ and descriptions come from the layout table and the results from the
 logic's own run of the same steps."""
 import time
 
-from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows
-from screen_reader import ScreenReader
-from session import Session, wait_for
+from expect import SEPARATORS, arguments, check, run, wait_until_shows
+from heard import expected_parts, spoken_with, summary_lines
+from screen_reader import heard_run
+from session import wait_for
 from test_manual import Keyboard
-from test_report import SEPARATORS, read_pile
-from heard import expected_parts, summary_lines
-import heard
+from test_report import read_pile
 
 NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
 PILE, CART = 0, 1
@@ -24,20 +23,6 @@ FOCUSABLE = ("log", "list", "line", "button")
 # The longest wait for what a press makes to be said.  The time each took is
 # printed, not checked.
 SPEECH_WAIT = 5
-
-
-def spoken_with(said, *parts):
-    """The first utterance that holds every one of `parts`, in that order."""
-    for utterance in said:
-        at = 0
-        for part in parts:
-            at = utterance.find(part, at)
-            if at < 0:
-                break
-            at += len(part)
-        else:
-            return utterance
-    return None
 
 
 def check_tab_order(window, reader, layout, enabled):
@@ -57,7 +42,7 @@ def check_tab_order(window, reader, layout, enabled):
         wait_for(lambda: keys.focused() == wanted, f"Tab to reach {c['name']!r}")
         parts = [c["name"]] + ([c["toolTip"]] if c["toolTip"] else [])
         try:
-            reader.wait_said(mark, lambda said: all(spoken_with(said, p) for p in parts),
+            reader.wait_said(mark, lambda said: all(spoken_with(said, [p]) for p in parts),
                              f"{c['array']}({c['index']}) by its name and description", SPEECH_WAIT)
         except AssertionError as error:
             problems.append(str(error))
@@ -96,7 +81,7 @@ class Presses:
     def outcome_heard(self, mark, state):
         """The announcement carries what the logic says the press came to."""
         parts = expected_parts(state, self.pile_name)
-        self.heard(mark, lambda said: heard.spoken_with(said, parts), f"{state['outcome']['kind']} {parts!r}")
+        self.heard(mark, lambda said: spoken_with(said, parts), f"{state['outcome']['kind']} {parts!r}")
 
     def new_pile(self):
         before = read_pile(self.window)
@@ -120,7 +105,7 @@ class Presses:
               f"the logic's report has no summary and plan: {lines[:8]!r}")
         self.outcome_heard(mark, expected)
         # The summary alone: the plan below it is read from the log.
-        said = heard.spoken_with(self.reader.said(mark), expected_parts(expected, self.pile_name))
+        said = spoken_with(self.reader.said(mark), expected_parts(expected, self.pile_name))
         check(plan not in said and lines[blank + 2].strip() not in said,
               f"Orca read the plan ({plan!r}) with the summary: {said!r}")
 
@@ -149,18 +134,14 @@ class Presses:
 
 def main():
     args = arguments(lambda p: p.add_argument("--locale", required=True, choices=sorted(SEPARATORS)))
-    layout = Layout(args.layout)
-    with Session(f"screen-reader-{args.locale}") as session:
-        began = time.monotonic()
-        reader = ScreenReader(session, args.locale)
-        program = session.start_program(args.program, locale=args.locale)
+    began = time.monotonic()
+    with heard_run(f"screen-reader-{args.locale}", args, args.locale) as run_:
         print(f"Orca and the program started in {time.monotonic() - began:.2f} s")
-        window = program.window.bind(layout)
-        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
+        window, reader, model = run_.window, run_.reader, run_.model
 
-        check_tab_order(window, reader, layout, model.state["enabled"])
+        check_tab_order(window, reader, run_.layout, model.state["enabled"])
 
-        presses = Presses(window, reader, layout, model)
+        presses = Presses(window, reader, run_.layout, model)
         presses.new_pile()
         presses.report()
         presses.start_manual()
@@ -170,9 +151,6 @@ def main():
         presses.commit()
         for what, seconds in presses.latencies.items():
             print(f"{what}: said {seconds:.2f} s after the key")
-        model.close()
-        status = session.close_program(program)
-        check(status == 0, f"the program ended with status {status}:\n{program.output()}")
 
 
 if __name__ == "__main__":
