@@ -37,12 +37,11 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
-from expect import Layout, arguments, check, replay_from_start, run, wait_until_shows  # noqa: E402
-from screen_reader import ScreenReader  # noqa: E402
-from session import Session, wait_for  # noqa: E402
+from expect import SEPARATORS, arguments, check, run, wait_until_shows  # noqa: E402
+from screen_reader import heard_run  # noqa: E402
+from session import wait_for  # noqa: E402
 from speech_timeline import Timeline, time_of_day  # noqa: E402
 from test_manual import Keyboard  # noqa: E402
-from test_report import SEPARATORS  # noqa: E402
 
 NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
 PILE, CART = 0, 1
@@ -254,12 +253,8 @@ def report(presses, handled, lesson_keys, locale):
 def main():
     args = arguments(lambda p: (p.add_argument("--locale", default="bg_BG.UTF-8", choices=sorted(SEPARATORS)),
                                 p.add_argument("--orca-log", help="keep Orca's debug file here")))
-    layout = Layout(args.layout)
-    with Session(f"lesson-{args.locale}", time_limit=3600) as session:
-        reader = ScreenReader(session, args.locale)
-        program = session.start_program(args.program, locale=args.locale)
-        window = program.window.bind(layout)
-        model = replay_from_start(window, layout, args.model, SEPARATORS[args.locale])
+    with heard_run(f"lesson-{args.locale}", args, args.locale, time_limit=3600) as run_:
+        window, reader, model = run_.window, run_.reader, run_.model
         # Orca has read the window and the focused log at start-up.
         wait_for(lambda: len(reader.said()) >= 3, "Orca to read the window at start-up", 20)
         time.sleep(1.0)
@@ -275,11 +270,7 @@ def main():
             shutil.copyfile(reader.debug_file, args.orca_log)
         print(f"the lesson took {time.monotonic() - started:.0f} s")
         report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale)
-        model.close()
         window.pupil = lesson.pupil.keyboard_pupil
-        status = session.close_program(program)
-        check(status == 0, f"the program ended with status {status}:\n{program.output()}")
-
 
 if __name__ == "__main__":
     run(main)

@@ -11,7 +11,7 @@ from typing import NamedTuple, Optional
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
-from screen_reader import _SPOKEN as SPOKEN  # noqa: E402
+from screen_reader import _SPOKEN as SPOKEN, GrowingFile  # noqa: E402
 
 # The time at the start of each line of Orca's debug file ("HH:MM:SS.ffffff
 # - "), the local time of day.
@@ -56,21 +56,14 @@ class Timeline:
         self.debug_file = debug_file
         self.utterances = []
         self.handled = []  # the Handled events, in Orca's order
-        self._offset = 0
+        self._lines = GrowingFile(debug_file)
         self._echo = False
         self._role = None
         self._open = None  # (time, text so far) of an utterance over several lines
 
     def read(self):
         """The utterances so far."""
-        if not os.path.exists(self.debug_file):
-            return self.utterances
-        with open(self.debug_file, "rb") as log:
-            log.seek(self._offset)
-            data = log.read()
-        complete = data[:data.rfind(b"\n") + 1]
-        self._offset += len(complete)
-        for line in complete.decode("utf-8", errors="replace").splitlines():
+        for line in self._lines.read():
             self._take(line)
         return self.utterances
 

@@ -8,7 +8,10 @@ NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
 
 
 def _found(utterance, part, at):
-    """Where `part` ends in `utterance` from `at` on, or -1."""
+    """Where `part` ends in `utterance` from `at` on, or -1.  An empty part,
+    a figure the outcome lacks, is never found."""
+    if not part:
+        return -1
     if re.fullmatch(r"-?\d+(?:[.,]\d+)?", part):
         match = re.compile(r"(?<![\d.,])" + re.escape(part) + r"(?![\d]|[.,]\d)").search(utterance, at)
     else:
@@ -54,6 +57,8 @@ def expected_parts(state, pile_name):
     o = state["outcome"]
     kind = o["kind"]
     if kind == "pile dealt":
+        if not o["pileStones"]:
+            return [pile_name, "0"]  # an empty pile has no figures
         return [pile_name, str(o["pileStones"]), o["pileTotal"], o["lightest"], o["heaviest"], o["first"]]
     if kind == "loaded":
         return ["Натоварен", o["stone"], o["load"], o["capacity"]] + room_or_excess(o)

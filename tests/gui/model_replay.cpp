@@ -20,6 +20,10 @@
 // the three texts, the capacity box's lock, the six enabled flags, every
 // message box asked for so far and, after a click, what the click came to
 // (logic/press_outcome.h), which the announcement after it says.
+//
+// Built with ZORVADIN_REPLAY_SAYS (zorvadin_gui_model_said, which links the
+// window library too), each outcome also carries "said": the announcement
+// the window makes of it, for the tests of what the tests expect.
 #include <cstdint>
 #include <deque>
 #include <iostream>
@@ -31,6 +35,9 @@
 #include "logic/form_state.h"
 #include "logic/handlers.h"
 #include "logic/press_outcome.h"
+#if defined(ZORVADIN_REPLAY_SAYS)
+#include "window/announcements.h"
+#endif
 
 namespace {
 
@@ -201,6 +208,10 @@ bool run(zorvadin::MainForm& form, DealtRandom& random, const std::string& line,
       const zorvadin::BeforePress before = zorvadin::TakeBeforePress(form);
       zorvadin::Command1_Click(form, static_cast<std::int16_t>(index));
       outcome = outcomeJson(zorvadin::OutcomeOfPress(index, before, form));
+#if defined(ZORVADIN_REPLAY_SAYS)
+      const QString said = zorvadin::announcement(index, before, form);
+      outcome.insert(outcome.size() - 1, ", \"said\": " + jsonString(said.toStdString()));
+#endif
     } else {
       zorvadin::Label1_Click(form, static_cast<std::int16_t>(index));
     }
