@@ -27,6 +27,7 @@
 #include "window/announcements.h"
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "window/startup_preparation.h"
 #include "window/task_statement.h"
 #include "window/window_icon.h"
 
@@ -39,12 +40,14 @@ QString q(std::string_view text) { return layout::qstring(text); }
 
 // One key as the test writes it: "Tab", "Backtab", "Enter", "KeypadEnter",
 // "Return", "Space", "Down", "Up", "Home", "End", "Ctrl+A", "Ctrl+Enter",
-// "F1" to "F3", a count after a star ("Tab*3"),
-// or "type:" and the characters to type.
+// "F1" to "F3", a count after a star ("Tab*3"), a key held down with the
+// number of its auto-repeats after a tilde ("Enter~2"), or "type:" and the
+// characters to type.
 struct Key {
   Qt::Key key = Qt::Key_unknown;
   Qt::KeyboardModifiers modifiers;
   int times = 1;
+  int repeats = 0;
   QString typed;
 };
 
@@ -54,7 +57,14 @@ std::optional<Key> parseKey(const QString& token) {
     key.typed = token.mid(5);
     return key;
   }
-  const QStringList parts = token.split(u'*');
+  const QStringList held = token.split(u'~');
+  if (held.size() == 2) {
+    key.repeats = held.back().toInt();
+    if (key.repeats < 1) {
+      return std::nullopt;
+    }
+  }
+  const QStringList parts = held.front().split(u'*');
   const QString name = parts.front();
   if (parts.size() == 2) {
     key.times = parts.back().toInt();
@@ -206,7 +216,16 @@ class AccessibilityTest : public QObject {
       for (int i = 0; i < key->times; ++i) {
         QWidget* focus = QApplication::focusWidget();
         QVERIFY2(focus != nullptr, qPrintable(token));
-        if (key->typed.isEmpty()) {
+        if (key->repeats > 0) {
+          // Held down: the press, then the key's auto-repeats, as the
+          // platform sends them, each to the widget with the focus then.
+          QTest::keyPress(focus, key->key, key->modifiers);
+          for (int repeat = 0; repeat < key->repeats; ++repeat) {
+            QKeyEvent again(QEvent::KeyPress, key->key, key->modifiers, QString(), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &again);
+          }
+          QTest::keyRelease(QApplication::focusWidget(), key->key, key->modifiers);
+        } else if (key->typed.isEmpty()) {
           QTest::keyClick(focus, key->key, key->modifiers);
         } else {
           QTest::keyClicks(focus, key->typed);
@@ -332,6 +351,11 @@ class AccessibilityTest : public QObject {
     QTest::newRow("the report") << QStringList{"Tab*4", "Enter"} << "summary" + plan.arg(10);
     QTest::newRow("the report after a new pile")
         << QStringList{"Tab*3", "Return", "Tab", "Enter"} << "summary" + plan.arg(28);
+    // For 23, 10 and 13 fill the plan's first trip; every later stone is a
+    // trip of its own.
+    QTest::newRow("the report with a full trip in its plan")
+        << QStringList{"Backtab", "Ctrl+A", "type:23", "Tab*5", "Enter"}
+        << "summary При последователно натоварване: 49 курса, от тях 1 пълен.";
     QTest::newRow("manual trips started")
         << QStringList{"Tab*5", "Space"}
         << "Ръчно товарене. Кариера: 50 камъка, общо 4175, от 10 до 157; първият е 10.";
@@ -344,6 +368,14 @@ class AccessibilityTest : public QObject {
         << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Backtab*6", "Space",
                        "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
         << "Натоварен 13: товар 23 от 20, с 3 повече, разтоварете камък.";
+    QTest::newRow("a stone that fills the cart exactly")
+        << QStringList{"Backtab", "Ctrl+A", "type:23",   "Tab*6", "Enter", "Backtab*6", "Space",
+                       "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
+        << "Натоварен 13: товар 23 от 23, каруцата е пълна.";
+    QTest::newRow("a full trip sent off")
+        << QStringList{"Backtab", "Ctrl+A", "type:23",   "Tab*6", "Enter", "Backtab*6", "Space",
+                       "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter",  "Tab*2", "Enter"}
+        << "Курс 1: 23 от 23, пълен; остават 48 камъка.";
     QTest::newRow("a stone unloaded")
         << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
                        "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
@@ -425,6 +457,12 @@ class AccessibilityTest : public QObject {
     QTest::newRow("Ctrl+Enter sends the trip off")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter"}
         << "Курс 1: 10 от 500, не е пълен; остават 49 камъка." << 49 << "";
+    QTest::newRow("Enter held in the pile loads once")
+        << manual + QStringList{"Down", "Enter~2"} << "Натоварен 10: товар 10 от 500, свободни 490."
+        << 49 << "10";
+    QTest::newRow("Ctrl+Enter held sends one trip off")
+        << manual + QStringList{"Down", "Enter", "Ctrl+Enter~2"}
+        << "Курс 1: 10 от 500, не е пълен; остават 49 камъка." << 49 << "";
     QTest::newRow("Enter with Товари off")
         << QStringList{"Tab", "Down", "Enter"} << "Бутонът „Товари“ сега не действа." << 50 << "";
     QTest::newRow("Ctrl+Enter with Нов курс off")
@@ -436,6 +474,10 @@ class AccessibilityTest : public QObject {
     QTest::newRow("the lock is told once")
         << QStringList{"Tab*4", "Enter", "Tab*2", "type:1", "F3", "type:2"}
         << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
+    QTest::newRow("the lock is told again once it has been opened and locked again")
+        << QStringList{"Tab*4", "Enter", "Tab*2", "type:1", "Backtab*3", "Return", "Tab",
+                       "Enter", "Tab*2", "type:2"}
+        << "Товароносимостта е заключена след „Минимален“; „Нов обем“ я отключва." << 50 << "";
     QTest::newRow("typing into the capacity locked by the manual run")
         << QStringList{"Tab*5", "Enter", "Tab", "type:1"}
         << "Товароносимостта е заключена по време на ръчното товарене; „Нов обем“ я отключва." << 50
@@ -884,34 +926,47 @@ class AccessibilityTest : public QObject {
     const QPixmap shown = icon.pixmap(QSize(size, size), ratio);
     QCOMPARE(shown.size(), QSize(pixels, pixels));
     QCOMPARE(shown.devicePixelRatio(), ratio);
-    // Drawn at that size, not scaled from another one.
+    // Drawn at that size, not scaled from another one: the drawing is that
+    // size's own file.
     QImage drawn = shown.toImage().convertToFormat(QImage::Format_ARGB32);
     drawn.setDevicePixelRatio(1.0);
-    QCOMPARE(
-        drawn,
-        icon.pixmap(QSize(pixels, pixels), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+    const QString file = pixels == 32
+                             ? QStringLiteral(":/zorvadin/hamburger.png")
+                             : QStringLiteral(":/zorvadin/icons/hamburger-%1.png").arg(pixels);
+    const QImage own(file);
+    QVERIFY2(!own.isNull(), qPrintable(file));
+    QCOMPARE(drawn, QPixmap::fromImage(own).toImage().convertToFormat(QImage::Format_ARGB32));
   }
 
   // Where the icon's large drawings were decoded on another thread before the
   // window is shown, the window has every size from the moment it is shown,
   // before its first frame; where that work was dropped unrun, the large
   // sizes come after the first frame, as without it.  Either way each size is
-  // its own file's drawing.
+  // its own file's drawing.  The program's start-up preparation, made before
+  // the window as main() makes it, is the first of these.
   void iconSizesWhenShown_data() {
-    QTest::addColumn<bool>("ran");
+    QTest::addColumn<QString>("prepared");
     QTest::addColumn<QList<QSize>>("beforeFirstFrame");
     const QList<QSize> every{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
-    QTest::newRow("decoded on another thread") << true << every;
-    QTest::newRow("dropped unrun") << false << QList<QSize>{{32, 32}};
+    QTest::newRow("by the start-up preparation") << "start-up" << every;
+    QTest::newRow("decoded on another thread") << "thread" << every;
+    QTest::newRow("dropped unrun") << "dropped" << QList<QSize>{{32, 32}};
   }
   void iconSizesWhenShown() {
-    QFETCH(bool, ran);
+    QFETCH(QString, prepared);
     QFETCH(QList<QSize>, beforeFirstFrame);
-    std::function<void()> preparation = zorvadin::hamburgerIconPreparation();
-    if (ran) {
-      std::thread(preparation).join();
-    }
-    preparation = nullptr;  // unrun, the work is dropped here
+    std::optional<zorvadin::StartupPreparation> startup;
+    if (prepared == QLatin1String("start-up")) {
+      window_.reset();
+      startup.emplace();
+      startup->applicationReady();
+      window_ = std::make_unique<MainWindow>(random_);
+    } else {
+      std::function<void()> preparation = zorvadin::hamburgerIconPreparation();
+      if (prepared == QLatin1String("thread")) {
+        std::thread(preparation).join();
+      }
+    }  // unrun, the work is dropped here
     window_->open();
     // Shown, the window is mapped with the small icon alone; the large sizes
     // follow from the event loop's first round, ahead of the first frame.
