@@ -7,7 +7,7 @@
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS] [SETTLE_MS]
 #
-# Starts Xvfb on a free display, runs the four floors and the program in
+# Starts Xvfb on a display of its own (tools/x-display.sh), runs the four floors and the program in
 # turn RUNS times each (default 15) and prints, for each, the
 # median time from exec until the window is mapped and the median peak
 # resident memory, read SETTLE_MS (default 300) after the mapping so that the
@@ -27,25 +27,15 @@ for f in "$probe" "$empty" "$text" "$plain" "$straight" "$program"; do
   [ -x "$f" ] || { echo "missing $f: build with BUILD_TESTING=ON first" >&2; exit 1; }
 done
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT INT TERM
-tries=0
-until [ -e "/tmp/.X11-unix/X$display" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
-done
+. "$(dirname "$0")/../tools/x-display.sh"
+x_display_start
+trap 'x_display_stop' EXIT INT TERM
 
 # A desktop has a session bus, and Qt's accessibility bridge asks it whether
 # a screen reader runs; without one, D-Bus would start a helper on every run.
 # So the runs get a private bus, and a private runtime directory.
 runtime=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$runtime"' EXIT INT TERM
+trap 'x_display_stop; rm -rf "$runtime"' EXIT INT TERM
 export XDG_RUNTIME_DIR="$runtime"
 bus=
 if command -v dbus-run-session >/dev/null 2>&1; then
@@ -54,6 +44,6 @@ fi
 # Variants of the program to compare may follow as NAME=PROGRAM in
 # $STARTUP_EXTRA.
 # shellcheck disable=SC2086
-DISPLAY=":$display" $bus "$probe" "$runs" "$settle" 4 empty="$empty" text="$text" plain="$plain" \
+DISPLAY="$x_display" $bus "$probe" "$runs" "$settle" 4 empty="$empty" text="$text" plain="$plain" \
   straight="$straight" zorvadin="$program" \
   ${STARTUP_EXTRA:-} 2>/dev/null

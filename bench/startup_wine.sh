@@ -38,25 +38,16 @@ for f in "$probe" "${programs[@]#*=}"; do
 done
 read -r -a extra <<<"${STARTUP_EXTRA:-}"
 
-display=90
-while [[ -e "/tmp/.X11-unix/X$display" || -e "/tmp/.X$display-lock" ]]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../tools/x-display.sh"
+x_display_start
 export WINEPREFIX="$build/wine-bench" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$display"
+export WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="$x_display"
 unset WAYLAND_DISPLAY
 stop() {
   wineserver --kill 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  x_display_stop
 }
 trap stop EXIT
-until [[ -e "/tmp/.X11-unix/X$display" ]]; do
-  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
-done
 
 if [[ ! -f "$WINEPREFIX/.zorvadin-bench-prefix" ]]; then
   rm -rf "$WINEPREFIX"

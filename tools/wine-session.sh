@@ -6,7 +6,7 @@
 #                               prefix and the display
 # The user's own Wine prefix and display are never touched.
 
-wine_session_xvfb=
+source "$(dirname "${BASH_SOURCE[0]}")/x-display.sh"
 
 wine_session_start() {
   mkdir -p "$1"
@@ -18,20 +18,8 @@ wine_session_start() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   unset WAYLAND_DISPLAY
 
-  local display=90
-  while [[ -e "/tmp/.X11-unix/X$display" || -e "/tmp/.X$display-lock" ]]; do
-    display=$((display + 1))
-  done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  wine_session_xvfb=$!
-  local waited=0
-  until [[ -e "/tmp/.X11-unix/X$display" ]]; do
-    kill -0 "$wine_session_xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; return 1; }
-    waited=$((waited + 1))
-    [[ $waited -lt 200 ]] || { echo "Xvfb did not start" >&2; return 1; }
-    sleep 0.05
-  done
-  export DISPLAY=":$display"
+  x_display_start || return 1
+  export DISPLAY=$x_display
 
   # A server an interrupted run left behind for this prefix goes first.
   wineserver --kill 2>/dev/null || true
@@ -40,19 +28,31 @@ wine_session_start() {
   if [[ ! -f "$ready" || "$(cat "$ready")" != "$settings" ]]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1
-    # Liberation Serif has the metrics of Times New Roman, the window's font,
-    # which Windows has and Wine lacks.
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
-      /d 'Liberation Serif' /f >/dev/null 2>&1
-    # One Wine desktop of its own, as Windows has: windows are shown, moved and
-    # activated there at once, with no X window manager to wait for.
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
-    # Windows 10, the oldest the program and its installers accept (a new
-    # prefix here reports Windows 8.1).
-    winecfg -v win10 >/dev/null 2>&1
-    wineserver --wait
+    # Each step only after the one before it succeeded, and the mark only
+    # after all of them: a prefix left half made is made again next time.
+    local log="${WINEPREFIX%/*}/wine-prefix.log"
+    if ! {
+      wineboot --init &&
+        # Liberation Serif has the metrics of Times New Roman, the window's
+        # font, which Windows has and Wine lacks.
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
+          /d 'Liberation Serif' /f &&
+        # One Wine desktop of its own, as Windows has: windows are shown,
+        # moved and activated there at once, with no X window manager to
+        # wait for.
+        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
+        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f &&
+        # Windows 10, the oldest the program and its installers accept (a
+        # new prefix here reports Windows 8.1).
+        winecfg -v win10 &&
+        wineserver --wait
+    } </dev/null >"$log" 2>&1; then
+      tail -n 40 "$log" >&2
+      echo "wine-session.sh: preparing the Wine prefix $WINEPREFIX failed (its log: $log)" >&2
+      wine_session_stop
+      rm -rf "$WINEPREFIX"
+      return 1
+    fi
     echo "$settings" >"$ready"
   fi
   # Wine processes start much faster while a server stays up for them.
@@ -68,9 +68,5 @@ wine_session_stop() {
   if [[ -n "${WINEPREFIX:-}" ]]; then
     wineserver --kill 2>/dev/null || true
   fi
-  if [[ -n "$wine_session_xvfb" ]]; then
-    kill "$wine_session_xvfb" 2>/dev/null || true
-    wait "$wine_session_xvfb" 2>/dev/null || true
-    wine_session_xvfb=
-  fi
+  x_display_stop
 }

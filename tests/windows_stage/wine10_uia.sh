@@ -31,19 +31,10 @@ inside() {
 client_inside=$(inside "$client")
 program_inside=$(inside "$program")
 
-display=120
-while [[ -e "/tmp/.X11-unix/X$display" || -e "/tmp/.X$display-lock" ]]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 200); do
-  [[ -e "/tmp/.X11-unix/X$display" ]] && break
-  kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.05
-done
-[[ -e "/tmp/.X11-unix/X$display" ]] || fail "Xvfb did not start"
+source "$(dirname "$0")/../../tools/x-display.sh"
+x_display_start || fail "Xvfb did not start"
+trap x_display_stop EXIT
+display=$x_display
 
 # The prefix, made by the root's own wineboot once for each root, with one
 # Wine desktop of its own as the Wine 8 prefix has.
@@ -51,7 +42,7 @@ ready="$build/wine10/.zorvadin-prefix"
 if [[ ! -f "$ready" || "$(cat "$ready")" != "$root" ]]; then
   rm -rf "$build/wine10"
   mkdir -p "$build/wine10"
-  wine10_chroot_run "$root" "$build" ":$display" sh -c '
+  wine10_chroot_run "$root" "$build" "$display" sh -c '
       wineboot --init &&
       wine reg add "HKCU\Software\Wine\Explorer" /v Desktop /d Default /f &&
       wine reg add "HKCU\Software\Wine\Explorer\Desktops" /v Default /d 1280x1024 /f &&
@@ -64,7 +55,7 @@ fi
 trace="$build/wine10/$mode.trace"
 : >"$trace"
 status=0
-WINEDEBUG=-all,fixme+uiautomation wine10_chroot_run "$root" "$build" ":$display" sh -c '
+WINEDEBUG=-all,fixme+uiautomation wine10_chroot_run "$root" "$build" "$display" sh -c '
     wine "$1" "$2" "$3" "$4" 2>>"$5"
     status=$?
     wineserver --kill
