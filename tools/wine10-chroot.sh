@@ -5,11 +5,16 @@
 #                                 kept in CACHE keyed by its recipe; exports
 #                                 ZORVADIN_WINE10_ROOT
 #   wine10_chroot_run ROOT BUILD DISPLAY COMMAND...
-#                                 runs COMMAND in the root, with BUILD seen as
-#                                 /mnt and the X display DISPLAY
+#                                 runs COMMAND in the root as the user who
+#                                 runs this, with BUILD seen as /mnt and the
+#                                 X display DISPLAY
 # The root's mounts (/proc, /dev, the X socket, the build folder) are made
 # only inside a mount namespace of the run's own, so none outlives the run and
-# removing the cache never reaches the host's /dev.
+# removing the cache never reaches the host's /dev.  Making the root, its
+# mounts and chroot need root: a user who is not root gets them through sudo
+# without a password, and the root is then root's own, in the user's cache
+# (removing it takes sudo too).  Wine itself, and all it writes into the
+# build folder, runs as the user.
 
 wine10_suite=trixie
 wine10_variant=minbase
@@ -69,8 +74,10 @@ wine10_chroot_prepare() {
     return 1
   }
   local start=$SECONDS work
-  mkdir -p "$cache"
-  work=$(mktemp -d "$cache/.wine10-build.XXXXXX")
+  mkdir -p "$cache" && work=$(mktemp -d "$cache/.wine10-build.XXXXXX") || {
+    echo "tools/windows.sh: cannot make a folder in $cache" >&2
+    return 1
+  }
   # Whatever happens, a half-made root never stays in the cache.
   trap 'wine10_as_root rm -rf --one-file-system "$work"' EXIT
   echo "Making Debian $wine10_suite's Wine (once; kept in $ZORVADIN_WINE10_ROOT)"
@@ -92,7 +99,15 @@ wine10_chroot_prepare() {
     return 1
   fi
   # One rename on the same file system: the cache has the whole root or none.
-  mv "$work/root" "$ZORVADIN_WINE10_ROOT"
+  # The root is root's own, so it is renamed as root; this runs under the
+  # caller's "||", where a failing command would not end the function.
+  if ! wine10_as_root mv -T "$work/root" "$ZORVADIN_WINE10_ROOT" ||
+    [[ ! -x "$ZORVADIN_WINE10_ROOT/usr/bin/wine" ]]; then
+    wine10_as_root rm -rf --one-file-system "$work"
+    trap - EXIT
+    echo "tools/windows.sh: the Debian $wine10_suite root could not be moved to $ZORVADIN_WINE10_ROOT; nothing was cached" >&2
+    return 1
+  fi
   wine10_as_root rm -rf --one-file-system "$work"
   trap - EXIT
   echo "Debian $wine10_suite's Wine made in $((SECONDS - start)) s"
@@ -101,17 +116,19 @@ wine10_chroot_prepare() {
 wine10_chroot_run() {
   local root=$1 build=$2 display=$3
   shift 3
-  # WINEDEBUG as an argument: sudo would not pass it on.
+  # WINEDEBUG as an argument: sudo would not pass it on.  The command runs
+  # as the calling user (chroot --userspec), whose own the build folder and
+  # its Wine prefix are; its home is the root's fresh /tmp.
   wine10_as_root unshare --mount --propagation private bash -euc '
-      root=$1 build=$2 display=$3 debug=$4; shift 4
+      root=$1 build=$2 display=$3 debug=$4 user=$5; shift 5
       mount -t proc proc "$root/proc"
       mount --rbind /dev "$root/dev"
-      mount -t tmpfs tmpfs "$root/tmp"
+      mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
       mkdir "$root/tmp/.X11-unix"
       mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
       mount --bind "$build" "$root/mnt"
-      exec chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$display" \
-        WINEPREFIX=/mnt/wine10 WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" \
+      exec chroot --userspec="$user" "$root" env -i PATH=/usr/bin:/bin HOME=/tmp LANG=C.UTF-8 \
+        DISPLAY="$display" WINEPREFIX=/mnt/wine10 WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" \
         WINEDEBUG="$debug" "$@"
-    ' run "$root" "$build" "$display" "${WINEDEBUG:--all}" "$@"
+    ' run "$root" "$build" "$display" "${WINEDEBUG:--all}" "$(id -u):$(id -g)" "$@"
 }

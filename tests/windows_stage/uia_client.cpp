@@ -22,7 +22,9 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +89,15 @@ struct Api {
 Api uia;
 UiaCondition everything{ConditionType_True};
 
+// A node UI Automation handed out, released when its last holder lets go of
+// it: every node the client gets, from the window's root to each element of
+// a walk and each focus-changed event's element.
+using Node = std::shared_ptr<std::remove_pointer_t<HUIANODE>>;
+
+Node held(HUIANODE node) {
+  return node == nullptr ? Node() : Node(node, [](HUIANODE n) { uia.release(n); });
+}
+
 // A value of the requested data UI Automation hands back: row 0, column
 // `column` (the node itself in column 0, then the requested properties).
 bool requested(SAFEARRAY* data, LONG column, VARIANT* out) {
@@ -103,12 +114,12 @@ bool requested(SAFEARRAY* data, LONG column, VARIANT* out) {
 }
 
 // The next element from `from` in direction `to`, or null.
-HUIANODE navigate(HUIANODE from, NavigateDirection to) {
+Node navigate(const Node& from, NavigateDirection to) {
   UiaCacheRequest request{&everything, TreeScope_Element,         nullptr, 0, nullptr,
                           0,           AutomationElementMode_Full};
   SAFEARRAY* data = nullptr;
   BSTR structure = nullptr;
-  const HRESULT went = uia.navigate(from, to, &everything, &request, &data, &structure);
+  const HRESULT went = uia.navigate(from.get(), to, &everything, &request, &data, &structure);
   SysFreeString(structure);
   HUIANODE node = nullptr;
   VARIANT value;
@@ -123,43 +134,43 @@ HUIANODE navigate(HUIANODE from, NavigateDirection to) {
   if (data != nullptr) {
     SafeArrayDestroy(data);
   }
-  return node;
+  return held(node);
 }
 
 // A property's value, read by `read` where UI Automation answers with a
 // value of type `type`, else `none`.
 template <typename T, typename Read>
-T property(HUIANODE node, PROPERTYID id, VARTYPE type, T none, Read read) {
+T property(const Node& node, PROPERTYID id, VARTYPE type, T none, Read read) {
   VARIANT value;
   VariantInit(&value);
   T out = none;
-  if (SUCCEEDED(uia.property(node, id, &value)) && value.vt == type) {
+  if (node != nullptr && SUCCEEDED(uia.property(node.get(), id, &value)) && value.vt == type) {
     out = read(value);
   }
   VariantClear(&value);
   return out;
 }
 
-std::string text(HUIANODE node, PROPERTYID id) {
+std::string text(const Node& node, PROPERTYID id) {
   return property(node, id, VT_BSTR, std::string("(none)"), [](const VARIANT& value) {
     return value.bstrVal == nullptr ? std::string()
                                     : narrow({value.bstrVal, SysStringLen(value.bstrVal)});
   });
 }
 
-int integer(HUIANODE node, PROPERTYID id) {
+int integer(const Node& node, PROPERTYID id) {
   return property(node, id, VT_I4, -1,
                   [](const VARIANT& value) { return static_cast<int>(value.lVal); });
 }
 
 // -1 where UI Automation gives no answer.
-int boolean(HUIANODE node, PROPERTYID id) {
+int boolean(const Node& node, PROPERTYID id) {
   return property(node, id, VT_BOOL, -1,
                   [](const VARIANT& value) { return value.boolVal != VARIANT_FALSE ? 1 : 0; });
 }
 
 struct Element {
-  HUIANODE node;
+  Node node;
   int depth;
   std::string name;
   int type;
@@ -170,7 +181,7 @@ struct Element {
   int focusable;
 };
 
-Element read(HUIANODE node, int depth) {
+Element read(const Node& node, int depth) {
   return {node,
           depth,
           text(node, UIA_NamePropertyId),
@@ -183,9 +194,9 @@ Element read(HUIANODE node, int depth) {
 }
 
 // The element and all below it, depth first, in UI Automation's order.
-void walk(HUIANODE node, int depth, std::vector<Element>& out) {
+void walk(const Node& node, int depth, std::vector<Element>& out) {
   out.push_back(read(node, depth));
-  for (HUIANODE child = navigate(node, NavigateDirection_FirstChild); child != nullptr;
+  for (Node child = navigate(node, NavigateDirection_FirstChild); child != nullptr;
        child = navigate(child, NavigateDirection_NextSibling)) {
     walk(child, depth + 1, out);
   }
@@ -199,9 +210,9 @@ std::string describe(const Element& e) {
 }
 
 // The rows of a list, as the names of its items.
-std::vector<std::string> listRows(HUIANODE list) {
+std::vector<std::string> listRows(const Node& list) {
   std::vector<std::string> rows;
-  for (HUIANODE item = navigate(list, NavigateDirection_FirstChild); item != nullptr;
+  for (Node item = navigate(list, NavigateDirection_FirstChild); item != nullptr;
        item = navigate(item, NavigateDirection_NextSibling)) {
     rows.push_back(text(item, UIA_NamePropertyId));
   }
@@ -220,11 +231,11 @@ std::string joined(const std::vector<std::string>& parts) {
 struct Program {
   ExpectedWindow expected = zorvadin::uia::expectedWindow();
   HWND window = nullptr;
-  HUIANODE root = nullptr;
+  Node root;
   std::vector<Element> tree;
 
   // The element of a control of the layout table, found by its AutomationId.
-  HUIANODE control(const std::string& automationId) const {
+  Node control(const std::string& automationId) const {
     for (const Element& e : tree) {
       if (e.depth == 1 && e.automationId == automationId) {
         return e.node;
@@ -261,7 +272,7 @@ struct Focused {
   std::string automationId;
   std::string name;
   int type;
-  HUIANODE node;
+  Node node;
 };
 
 std::mutex focusMutex;
@@ -281,15 +292,17 @@ std::string requestedText(SAFEARRAY* data, LONG column) {
 
 void WINAPI onFocus(UiaEventArgs* /*args*/, SAFEARRAY* data, BSTR /*structure*/) {
   Focused focused{requestedText(data, 1), requestedText(data, 2), -1, nullptr};
+  HUIANODE node = nullptr;
   VARIANT value;
   VariantInit(&value);
   if (requested(data, 3, &value) && value.vt == VT_I4) {
     focused.type = value.lVal;
   }
   VariantClear(&value);
-  if (!requested(data, 0, &value) || FAILED(uia.nodeFromVariant(&value, &focused.node))) {
+  if (requested(data, 0, &value) && SUCCEEDED(uia.nodeFromVariant(&value, &node))) {
+    focused.node = held(node);  // the node keeps the reference the value held
+  } else {
     VariantClear(&value);
-    focused.node = nullptr;
   }
   const std::lock_guard<std::mutex> lock(focusMutex);
   focusedElements.push_back(focused);
@@ -356,7 +369,7 @@ std::optional<Focused> keyMovingFocus(WORD virtualKey, int wait = 5000, bool shi
 // list, the event names its current row).
 std::string controlOf(const Focused& focused) {
   if (focused.type == UIA_ListItemControlTypeId && focused.node != nullptr) {
-    HUIANODE list = navigate(focused.node, NavigateDirection_Parent);
+    const Node list = navigate(focused.node, NavigateDirection_Parent);
     return list == nullptr ? std::string("(a row of no list)")
                            : text(list, UIA_AutomationIdPropertyId);
   }
@@ -715,7 +728,11 @@ int main(int argc, char* argv[]) {
     std::printf("usage: uia_client tree|tab_order|presses PROGRAM TRACE\n");
     return 2;
   }
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (FAILED(com)) {
+    std::printf("FAIL: COM did not start (CoInitializeEx: 0x%08lx)\n", static_cast<unsigned long>(com));
+    return 1;
+  }
   if (!uia.load()) {
     std::printf("FAIL: uiautomationcore.dll lacks the flat client functions\n");
     return 1;
@@ -726,9 +743,11 @@ int main(int argc, char* argv[]) {
   }
   Program program;
   program.window = shownWindow(started.dwProcessId);
+  HUIANODE root = nullptr;
   if (program.window == nullptr) {
     fail("the program showed no window within 30 s");
-  } else if (FAILED(uia.nodeFromHandle(program.window, &program.root)) || program.root == nullptr) {
+  } else if (FAILED(uia.nodeFromHandle(program.window, &root)) ||
+             (program.root = held(root)) == nullptr) {
     fail("no UI Automation element for the window");
   } else {
     step("window shown");
@@ -748,7 +767,7 @@ int main(int argc, char* argv[]) {
       request.pProperties = wanted;
       request.cProperties = 3;
       HUIAEVENT focusEvents = nullptr;
-      if (FAILED(uia.addEvent(program.root, UIA_AutomationFocusChangedEventId, onFocus,
+      if (FAILED(uia.addEvent(program.root.get(), UIA_AutomationFocusChangedEventId, onFocus,
                               TreeScope_Subtree, nullptr, 0, &request, &focusEvents))) {
         fail("focus-changed events cannot be asked for");
       } else {
@@ -790,9 +809,18 @@ int main(int argc, char* argv[]) {
         uia.removeEvent(focusEvents);
       }
     }
+    // Every node the client holds goes back before the program ends.
+    {
+      const std::lock_guard<std::mutex> lock(focusMutex);
+      focusedElements.clear();
+    }
+    program.tree.clear();
+    program.root.reset();
     // Closed as a user closes it; the program still answers after all the
     // questions above.
     PostMessageW(program.window, WM_CLOSE, 0, 0);
   }
-  return finish(started);
+  const int status = finish(started);
+  CoUninitialize();
+  return status;
 }
