@@ -5,7 +5,9 @@
 #   tools/deps.sh windows   what the Windows cross-build and its tests under
 #                           Wine need (tools/windows.sh)
 # Installs through apt-get as root, or through sudo; where neither is possible
-# it prints the exact install line and fails.
+# it prints the exact install line and fails.  (sudo is among the Windows
+# stage's packages: a user who is not root makes and enters Debian 13's Wine
+# root through it, tools/wine10-chroot.sh.)
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-liberation2)
@@ -16,7 +18,7 @@ test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintia
 windows_packages=(cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils
   wine wine64 fonts-wine nsis xvfb xauth icoutils wixl msitools faketime osslsigncode openssl
-  g++ python3 debootstrap)
+  g++ python3 debootstrap sudo)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
@@ -33,12 +35,16 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 install_line="apt-get install -y --no-install-recommends ${missing[*]}"
+# sudo is asked once, up front (for its password where it needs one and a
+# terminal can give it), so that a refusal is told as one.
 if [[ $(id -u) -eq 0 ]]; then
   as_root=()
-elif command -v sudo >/dev/null && { [[ -t 0 ]] || sudo -n true 2>/dev/null; }; then
+elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [[ -t 0 ]] && sudo -v; }; }; then
   as_root=(sudo)
 else
-  echo "Missing packages. Install them as root with:" >&2
+  echo "Missing packages: ${missing[*]}." >&2
+  echo "Installing them needs root, or sudo (which is not there or refused $(id -un))." >&2
+  echo "Install them as root with:" >&2
   echo "  apt-get update && $install_line" >&2
   exit 1
 fi
