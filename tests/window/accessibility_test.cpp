@@ -373,8 +373,9 @@ class AccessibilityTest : public QObject {
                        "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
         << "Натоварен 13: товар 23 от 23, каруцата е пълна.";
     QTest::newRow("a full trip sent off")
-        << QStringList{"Backtab", "Ctrl+A", "type:23",   "Tab*6", "Enter", "Backtab*6", "Space",
-                       "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter",  "Tab*2", "Enter"}
+        << QStringList{"Backtab",   "Ctrl+A", "type:23", "Tab*6", "Enter",
+                       "Backtab*6", "Space",  "Tab*3",   "Enter", "Backtab*3",
+                       "Down",      "Tab*3",  "Enter",   "Tab*2", "Enter"}
         << "Курс 1: 23 от 23, пълен; остават 48 камъка.";
     QTest::newRow("a stone unloaded")
         << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
@@ -475,8 +476,8 @@ class AccessibilityTest : public QObject {
         << QStringList{"Tab*4", "Enter", "Tab*2", "type:1", "F3", "type:2"}
         << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
     QTest::newRow("the lock is told again once it has been opened and locked again")
-        << QStringList{"Tab*4", "Enter", "Tab*2", "type:1", "Backtab*3", "Return", "Tab",
-                       "Enter", "Tab*2", "type:2"}
+        << QStringList{"Tab*4",  "Enter", "Tab*2", "type:1", "Backtab*3",
+                       "Return", "Tab",   "Enter", "Tab*2",  "type:2"}
         << "Товароносимостта е заключена след „Минимален“; „Нов обем“ я отключва." << 50 << "";
     QTest::newRow("typing into the capacity locked by the manual run")
         << QStringList{"Tab*5", "Enter", "Tab", "type:1"}

@@ -24,10 +24,10 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <type_traits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "logic/form_state.h"
@@ -730,7 +730,8 @@ int main(int argc, char* argv[]) {
   }
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (FAILED(com)) {
-    std::printf("FAIL: COM did not start (CoInitializeEx: 0x%08lx)\n", static_cast<unsigned long>(com));
+    std::printf("FAIL: COM did not start (CoInitializeEx: 0x%08lx)\n",
+                static_cast<unsigned long>(com));
     return 1;
   }
   if (!uia.load()) {
