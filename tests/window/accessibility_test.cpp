@@ -464,6 +464,26 @@ class AccessibilityTest : public QObject {
     QTest::newRow("Ctrl+Enter held sends one trip off")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter~2"}
         << "Курс 1: 10 от 500, не е пълен; остават 49 камъка." << 49 << "";
+    // The whole pile by keys for a capacity of 318, each trip sent off when
+    // the next stone would not fit: of its 15 trips the 1st and the 7th
+    // are full (10 + ... + 43, 103 + 106 + 109), the last carries 311, and
+    // 4175 needs 14.
+    QStringList wholeRun = QStringList{"Backtab", "Ctrl+A", "type:318", "Tab"} + manual;
+    for (int k = 0, load = 0; k < 50; ++k) {
+      const int stone = 10 + 3 * k;
+      if (load + stone > 318) {
+        wholeRun << "Ctrl+Enter";
+        load = 0;
+      }
+      wholeRun << "Down"
+               << "Enter";
+      load += stone;
+    }
+    QTest::newRow("the last trip sent off")
+        << wholeRun + QStringList{"Ctrl+Enter"}
+        << "Курс 15: 311 от 318, не е пълен; кариерата е празна: 15 курса, от тях 2 пълни, а "
+           "минимумът е 14."
+        << 0 << "";
     QTest::newRow("Enter with Товари off")
         << QStringList{"Tab", "Down", "Enter"} << "Бутонът „Товари“ сега не действа." << 50 << "";
     QTest::newRow("Ctrl+Enter with Нов курс off")
