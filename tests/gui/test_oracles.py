@@ -1,15 +1,20 @@
-"""What the tests by ear expect, tested on its own, with no display: the
-in-order search of heard.py on a table of utterances, model_replay's
+"""What the tests by ear read and expect, tested on its own, with no
+display: Orca's debug file read as it grows, a Cyrillic letter split
+between two writes; the in-order search of heard.py on a table of
+utterances, model_replay's
 outcomes on a table of steps with figures worked out by hand, and
 expected_parts() against the window's own announcement of each of those
 steps (zorvadin_gui_model_said): it must hold there, and must not hold
 once two different figures of the announcement change places."""
 import argparse
+import os
 import re
 import sys
+import tempfile
 
 from expect import Model
 from heard import expected_parts, holds_in_order
+from screen_reader import GrowingFile
 
 PILE_NAME = "Кариера"
 
@@ -79,12 +84,30 @@ def figures_swapped(utterance, parts):
                 yield (a, b), (utterance[:a_start] + b + utterance[a_end:b_start] + a + utterance[b_end:])
 
 
+def read_as_it_grows():
+    """Lines written in pieces, a two-byte letter split between two of
+    them: each line is read once, whole, when its line break is there."""
+    line = "SPEECH OUTPUT: 'Натоварен 13'\n".encode("utf-8")
+    split = line.index("Н".encode("utf-8")) + 1  # inside the letter's two bytes
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "orca-speech.txt")
+        growing = GrowingFile(path)
+        read = [growing.read()]
+        for piece in (line[:split], line[split:-1], line[-1:] + line[:split], line[split:]):
+            with open(path, "ab") as out:
+                out.write(piece)
+            read.append(growing.read())
+    text = line.decode("utf-8").rstrip("\n")
+    wanted = [[], [], [], [text], [text]]
+    return [] if read == wanted else [f"the debug file read as it grows: {read!r}, not {wanted!r}"]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--model", required=True, help="the model_replay helper")
     parser.add_argument("--model-said", required=True, help="the model_replay helper with the announcements")
     args = parser.parse_args()
-    problems = []
+    problems = read_as_it_grows()
 
     for what, utterance, parts, holds in SEARCHES:
         if holds_in_order(utterance, parts) != holds:
