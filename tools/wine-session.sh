@@ -17,6 +17,10 @@ wine_session_start() {
   # No installer dialogs for Wine's Mono and Gecko, which the tests never use.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   unset WAYLAND_DISPLAY
+  # Wine writes Windows file names to the disk in the charset of the Unix
+  # locale: without a UTF-8 one (a session with no LANG) "Зорвадин" would
+  # become question marks and the installers' folders would not be found.
+  export LC_ALL=C.UTF-8
 
   x_display_start || return 1
   export DISPLAY=$x_display
@@ -24,7 +28,7 @@ wine_session_start() {
   # A server an interrupted run left behind for this prefix goes first.
   wineserver --kill 2>/dev/null || true
   local ready="$WINEPREFIX/.zorvadin-prefix"
-  local settings="fonts:Times New Roman=Liberation Serif;wine fonts;desktop:1280x1024;windows:win10"
+  local settings="fonts:Times New Roman=Liberation Serif;wine fonts;desktop:1280x1024;windows:win10;locale:$LC_ALL"
   if [[ ! -f "$ready" || "$(cat "$ready")" != "$settings" ]]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
