@@ -1,7 +1,9 @@
 // The program as it starts, with one change: its piles come from the seeded
 // source of the logic's event-sequence tests instead of the clock, so that
 // every start deals the same piles.  The lesson bench (lesson_by_ear.py)
-// runs it, so that each of its runs takes the same keys on the same pile.
+// runs it, so that each of its runs takes the same keys on the same pile, and
+// so do the lessons of the gui tests (tests/gui/test_lesson.py), on a seed
+// whose pile reaches every outcome.
 //   zorvadin_fixed_pile_program [SEED]      (SEED 1 unless given)
 #include <QApplication>
 #include <cstdlib>
