@@ -52,11 +52,18 @@ trap stop EXIT
 if [[ ! -f "$WINEPREFIX/.zorvadin-bench-prefix" ]]; then
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  wineboot --init >/dev/null 2>&1
+  # Each step after the one before it succeeded, the mark only after all.
   # Liberation Serif for Times New Roman, as in the tests' prefix.
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
-    /d 'Liberation Serif' /f >/dev/null 2>&1
-  wineserver --wait
+  log="$build/wine-bench-prefix.log"
+  if ! { wineboot --init &&
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
+      /d 'Liberation Serif' /f &&
+    wineserver --wait; } </dev/null >"$log" 2>&1; then
+    tail -n 20 "$log" >&2
+    rm -rf "$WINEPREFIX"
+    echo "preparing the Wine prefix $WINEPREFIX failed (its log: $log)" >&2
+    exit 1
+  fi
   touch "$WINEPREFIX/.zorvadin-bench-prefix"
 fi
 wineserver --persistent
