@@ -136,7 +136,7 @@ def main():
     args = arguments(lambda p: p.add_argument("--locale", required=True, choices=sorted(SEPARATORS)))
     began = time.monotonic()
     with heard_run(f"screen-reader-{args.locale}", args, args.locale) as run_:
-        print(f"Orca and the program started in {time.monotonic() - began:.2f} s")
+        print(f"The desktop, Orca and the program started in {time.monotonic() - began:.2f} s")
         window, reader, model = run_.window, run_.reader, run_.model
 
         check_tab_order(window, reader, run_.layout, model.state["enabled"])
