@@ -39,7 +39,7 @@ QString q(std::string_view text) { return layout::qstring(text); }
 
 // One key as the test writes it: "Tab", "Backtab", "Enter", "KeypadEnter",
 // "Return", "Space", "Down", "Up", "Home", "End", "Ctrl+A", "Ctrl+Enter",
-// "F1" to "F3", a count after a star ("Tab*3"),
+// "F1" to "F3", "Shift+F1", a count after a star ("Tab*3"),
 // or "type:" and the characters to type.
 struct Key {
   Qt::Key key = Qt::Key_unknown;
@@ -73,6 +73,7 @@ std::optional<Key> parseKey(const QString& token) {
       {"Home", {Qt::Key_Home, Qt::NoModifier}},
       {"End", {Qt::Key_End, Qt::NoModifier}},
       {"F1", {Qt::Key_F1, Qt::NoModifier}},
+      {"Shift+F1", {Qt::Key_F1, Qt::ShiftModifier}},
       {"F2", {Qt::Key_F2, Qt::NoModifier}},
       {"F3", {Qt::Key_F3, Qt::NoModifier}},
   };
@@ -315,46 +316,77 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QCOMPARE(iface->parent(), window);
     QVERIFY(window->indexOfChild(iface) >= 0);
-    QCOMPARE(window->text(QAccessible::Name), q(zorvadin::kWindowCaption));
+    // The window is called by the program's name; its caption on screen
+    // starts with the web address.
+    QCOMPARE(window->text(QAccessible::Name), q(layout::kWindowAccessibleName));
   }
 
   // After the last key's press, the notification says what the press came
   // to, in one sentence: the pile in brief, the stone and the load against
   // the capacity, the trip with its number, whether full and the stones
-  // left; after the report its summary and the plan's trips.  A press that
+  // left; after the report its figures and the plan's trips.  A press that
   // changes nothing says so.  The first pile is 10, 13, ... 157 (4175 in
   // all), the second 160, ... 289, 12, ... 27.
   void pressesAreAnnounced_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("said");
-    const QString plan =
-        QStringLiteral(" При последователно натоварване: %1 курса, от тях 0 пълни.");
-    QTest::newRow("the report") << QStringList{"Tab*4", "Enter"} << "summary" + plan.arg(10);
+    QTest::newRow("the report")
+        << QStringList{"Tab*4", "Enter"}
+        << "Минимумът е 9 курса. Общото тегло на камъните е 4175, товарът за курс е 500. Напълно "
+           "натоварени каруци 8, последният курс пренася 175. При последователно натоварване 10 "
+           "курса, от тях 0 пълни.";
     QTest::newRow("the report after a new pile")
-        << QStringList{"Tab*3", "Return", "Tab", "Enter"} << "summary" + plan.arg(28);
+        << QStringList{"Tab*3", "Return", "Tab", "Enter"}
+        << "Минимумът е 20 курса. Общото тегло на камъните е 9995, товарът за курс е 500. Напълно "
+           "натоварени каруци 19, последният курс пренася 495. При последователно натоварване 28 "
+           "курса, от тях 0 пълни.";
+    QTest::newRow("the report with a capacity it cannot use")
+        << QStringList{"Backtab", "Ctrl+A", "type:0", "Tab*5", "Enter"}
+        << "Няма минимум, товароносимостта трябва да е цяло число, поне 1. Общото тегло на "
+           "камъните е 4175, товарът за курс е 0.";
     QTest::newRow("manual trips started")
         << QStringList{"Tab*5", "Space"}
-        << "Ръчно товарене. Кариера: 50 камъка, общо 4175, от 10 до 157; първият е 10.";
+        << "Ръчно товарене. В Кариера 50 камъка, общо 4175, от 10 до 157, първият е 10.";
     QTest::newRow("a new pile") << QStringList{"Tab*3", "Return"}
-                                << "Кариера: 50 камъка, общо 9995, от 12 до 289; първият е 160.";
-    QTest::newRow("a stone loaded")
-        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter"}
-        << "Натоварен 10: товар 10 от 500, свободни 490.";
+                                << "В Кариера 50 камъка, общо 9995, от 12 до 289, първият е 160.";
+    // "Нов обем" during the manual run says what it dropped.
+    QTest::newRow("a new pile during the manual run")
+        << QStringList{"Tab*5", "Enter", "Down",  "Enter", "Ctrl+Enter", "Down",
+                       "Enter", "Down",  "Enter", "Tab*2", "Return"}
+        << "В Кариера 50 камъка, общо 9995, от 12 до 289, първият е 160. Ръчното товарене спря, "
+           "отпаднаха изпратените 1 курс и 2 камъка с товар 29 в Транспорт.";
+    QTest::newRow("a stone loaded") << QStringList{"Tab*5", "Enter", "Space", "Tab*3", "Enter"}
+                                    << "Товар 10 от 500, свободни 490. Натоварен 10.";
     QTest::newRow("a stone loaded above the capacity")
-        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Backtab*6", "Space",
+        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Space",
                        "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
-        << "Натоварен 13: товар 23 от 20, с 3 повече, разтоварете камък.";
+        << "Товар 23 от 20, с 3 повече. Натоварен 13, разтоварете камък.";
     QTest::newRow("a stone unloaded")
-        << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
-                       "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
-        << "Разтоварен 10, върнат в края на кариерата: товар 0 от 500, свободни 500.";
+        << QStringList{"Tab*5",     "Enter", "Space", "Tab*3", "Space",
+                       "Backtab*2", "Space", "Tab*3", "Enter"}
+        << "Товар 0 от 500, свободни 500. Разтоварен 10, върнат в края на Кариера.";
     QTest::newRow("a trip sent off")
-        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Space", "Tab*2", "Enter"}
-        << "Курс 1: 10 от 500, не е пълен; остават 49 камъка.";
-    QTest::newRow("an empty cart sent off") << QStringList{"Tab*5", "Enter", "Backtab", "Enter"}
-                                            << "Каруцата е празна: курсът не пренесе нищо.";
+        << QStringList{"Tab*5", "Enter", "Space", "Tab*3", "Space", "Tab*2", "Enter"}
+        << "Курс 1 не е пълен, 10 от 500. Остават 49 камъка.";
+    QTest::newRow("a full trip sent off")
+        << QStringList{"Backtab", "Ctrl+A", "type:23", "Tab*6", "Enter",
+                       "Down",    "Enter",  "Down",    "Enter", "Ctrl+Enter"}
+        << "Курс 1 пълен, 23 от 23. Остават 48 камъка.";
+    QStringList eachStoneATrip{"Tab*5", "Enter"};
+    for (int stone = 0; stone < 50; ++stone) {
+      eachStoneATrip << "Down"
+                     << "Enter"
+                     << "Ctrl+Enter";
+    }
+    QTest::newRow("the last stone sent off")
+        << eachStoneATrip
+        << "Курс 50 не е пълен, 157 от 500. Кариерата е празна. Изпратени 50 курса, от тях 0 "
+           "пълни. Минимумът е 9.";
+    QTest::newRow("an empty cart sent off") << QStringList{"Tab*5", "Enter", "Tab*5", "Enter"}
+                                            << "Каруцата е празна, курсът не пренесе нищо.";
     QTest::newRow("nothing chosen to load")
-        << QStringList{"Tab*5", "Enter", "Backtab*3", "Enter"} << "Не е избран камък в Кариера.";
+        << QStringList{"Tab*5", "Enter", "Tab*3", "Enter"}
+        << "Не е избран камък в Кариера, изберете го със стрелка.";
   }
   void pressesAreAnnounced() {
     QFETCH(QStringList, keys);
@@ -364,25 +396,9 @@ class AccessibilityTest : public QObject {
     if (QTest::currentTestFailed()) {
       return;
     }
-    const zorvadin::MainForm& form = window_->form();
     QAccessibleInterface* notification = this->notification();
     QVERIFY(notification != nullptr);
-    const QString heard = notification->text(QAccessible::Name);
-    if (said.startsWith(QLatin1String("summary"))) {
-      const QStringList lines = q(form.Text1[zorvadin::kLog].text()).split(QStringLiteral("\r\n"));
-      const qsizetype blank = lines.indexOf(QString());
-      QStringList parts;
-      for (const QString& line : lines.mid(0, blank)) {
-        parts << line.trimmed();
-      }
-      QVERIFY2(parts.size() >= 3 && blank + 2 < lines.size(), qPrintable(lines.join(u'|')));
-      QCOMPARE(heard, parts.join(u' ') + said.mid(7));
-      // Only the summary: the plan below the empty line is left to the log.
-      QVERIFY2(!heard.contains(lines.at(blank + 1).trimmed()), qPrintable(heard));
-      QVERIFY2(!heard.contains(lines.at(blank + 2).trimmed()), qPrintable(heard));
-    } else {
-      QCOMPARE(heard, said);
-    }
+    QCOMPARE(notification->text(QAccessible::Name), said);
     // The notification is none of the window's controls.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QCOMPARE(window->childCount(), static_cast<int>(layout::kControls.size()));
@@ -399,50 +415,78 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("pileRows");
     QTest::addColumn<QString>("cart");
-    const QStringList manual{"Tab*5", "Enter", "Backtab*6"};  // on the pile, manual trips on
-    QTest::newRow("F1 at start-up") << QStringList{"F1"} << "statement" << 50 << "";
-    QTest::newRow("F1 after the report replaced it")
-        << QStringList{"Tab*4", "Enter", "F1"} << "statement" << 50 << "";
+    const QStringList manual{"Tab*5", "Enter"};  // on the pile, manual trips on
+    QTest::newRow("F1 at start-up: the question") << QStringList{"F1"} << "statement 0" << 50 << "";
+    QTest::newRow("F1 after the report replaced the statement")
+        << QStringList{"Tab*4", "Enter", "F1"} << "statement 0" << 50 << "";
+    QTest::newRow("F1 again goes on") << QStringList{"F1*3"} << "statement 2" << 50 << "";
+    QTest::newRow("Shift+F1 goes back")
+        << QStringList{"F1*3", "Shift+F1"} << "statement 1" << 50 << "";
+    QTest::newRow("Shift+F1 stays at the question")
+        << QStringList{"F1", "Shift+F1*2"} << "statement 0" << 50 << "";
+    QTest::newRow("F1 says the item a key cut short again")
+        << QStringList{"F1*2", "Tab", "F1"} << "statement 1" << 50 << "";
+    const auto items = static_cast<int>(zorvadin::statementSaid().size());
+    QTest::newRow("F1 on the last item")
+        << QStringList{QStringLiteral("F1*%1").arg(items)} << "statement end" << 50 << "";
+    QTest::newRow("F1 goes round after the last item")
+        << QStringList{QStringLiteral("F1*%1").arg(items + 1)} << "statement 0" << 50 << "";
+    QTest::newRow("F2 before any announcement says the keys")
+        << QStringList{"F2"} << zorvadin::keysSaid() << 50 << "";
     QTest::newRow("F2 repeats the last announcement")
         << QStringList{"Tab*3", "Return", "Tab", "F3", "Backtab", "Return", "F2"}
-        << "Кариера: 50 камъка, общо 5175, от 30 до 177; първият е 30." << 50 << "";
+        << "В Кариера 50 камъка, общо 5175, от 30 до 177, първият е 30." << 50 << "";
     QTest::newRow("F3 before the manual run")
         << QStringList{"F3"}
-        << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
+        << "Товароносимост 500. В Кариера 50 камъка. Ръчното товарене не е започнало." << 50 << "";
     QTest::newRow("F3 during the manual run")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter", "Down", "Enter", "F3"}
-        << "Товар 13 от 500, свободни 487; в Кариера 48 камъка, в Транспорт 1; изпратени 1 курс, "
-           "от "
-           "тях 0 пълни."
+        << "Товар 13 от 500, свободни 487. В Кариера 48 камъка, в Транспорт 1. Изпратени 1 курс, "
+           "от тях 0 пълни."
         << 48 << "13";
     QTest::newRow("Enter loads the chosen stone")
-        << manual + QStringList{"Down*2", "Enter"} << "Натоварен 13: товар 13 от 500, свободни 487."
+        << manual + QStringList{"Down*2", "Enter"} << "Товар 13 от 500, свободни 487. Натоварен 13."
         << 49 << "13";
     QTest::newRow("Enter on the cart unloads the chosen stone")
         << manual + QStringList{"Down", "Enter", "Down", "Enter", "Tab", "Up", "Enter"}
-        << "Разтоварен 10, върнат в края на кариерата: товар 13 от 500, свободни 487." << 49
-        << "13";
+        << "Товар 13 от 500, свободни 487. Разтоварен 10, върнат в края на Кариера." << 49 << "13";
     QTest::newRow("Ctrl+Enter sends the trip off")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter"}
-        << "Курс 1: 10 от 500, не е пълен; остават 49 камъка." << 49 << "";
+        << "Курс 1 не е пълен, 10 от 500. Остават 49 камъка." << 49 << "";
+    QTest::newRow("typing the first digits of a stone chooses it")
+        << manual + QStringList{"type:15"} << "Избран 151." << 50 << "";
+    // A key for a button that is off says why, and what turns it on.
     QTest::newRow("Enter with Товари off")
-        << QStringList{"Tab", "Down", "Enter"} << "Бутонът „Товари“ сега не действа." << 50 << "";
+        << QStringList{"Tab", "Down", "Enter"} << "Товари не действа, първо натиснете Пореден курс."
+        << 50 << "";
     QTest::newRow("Ctrl+Enter with Нов курс off")
-        << QStringList{"Tab", "Down", "Ctrl+Enter"} << "Бутонът „Нов курс“ сега не действа." << 50
-        << "";
+        << QStringList{"Tab", "Down", "Ctrl+Enter"}
+        << "Нов курс не действа, първо натиснете Пореден курс." << 50 << "";
+    QTest::newRow("Enter on the cart with Разтовари off")
+        << QStringList{"Tab*2", "Down", "Enter"}
+        << "Разтовари не действа, първо натиснете Пореден курс." << 50 << "";
+    QTest::newRow("Enter with the cart too heavy")
+        << QStringList{"Backtab", "Ctrl+A", "type:20", "Tab*6", "Enter", "Down",
+                       "Enter",   "Down",   "Enter",   "Down",  "Enter"}
+        << "Товари не действа, каруцата е претоварена, разтоварете камък." << 48 << "10,13";
+    QTest::newRow("Ctrl+Enter with the cart too heavy")
+        << QStringList{"Backtab", "Ctrl+A", "type:20", "Tab*6", "Enter",
+                       "Down",    "Enter",  "Down",    "Enter", "Ctrl+Enter"}
+        << "Нов курс не действа, каруцата е претоварена, разтоварете камък." << 48 << "10,13";
     QTest::newRow("typing into the capacity locked by the report")
-        << QStringList{"Tab*4", "Enter", "Tab*2", "type:1"}
-        << "Товароносимостта е заключена след „Минимален“; „Нов обем“ я отключва." << 50 << "";
+        << QStringList{"Tab*4", "Enter", "Backtab", "type:1"}
+        << "Товароносимостта е заключена след Минимален. Бутонът Нов обем я отключва." << 50 << "";
     QTest::newRow("the lock is told once")
-        << QStringList{"Tab*4", "Enter", "Tab*2", "type:1", "F3", "type:2"}
-        << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
+        << QStringList{"Tab*4", "Enter", "Backtab", "type:1", "F3", "type:2"}
+        << "Товароносимост 500. В Кариера 50 камъка. Ръчното товарене не е започнало." << 50 << "";
     QTest::newRow("typing into the capacity locked by the manual run")
-        << QStringList{"Tab*5", "Enter", "Tab", "type:1"}
-        << "Товароносимостта е заключена по време на ръчното товарене; „Нов обем“ я отключва." << 50
-        << "";
+        << manual +
+               QStringList{"Down", "Enter", "Ctrl+Enter", "Down", "Enter", "Backtab*2", "type:1"}
+        << "Товароносимостта е заключена по време на ръчното товарене. Бутонът Нов обем я "
+           "отключва и отхвърля изпратените 1 курс и 1 камък с товар 13 в Транспорт."
+        << 48 << "13";
     QTest::newRow("typing past the capacity's length")
-        << QStringList{"Backtab", "type:9999"} << "Товароносимостта е най-много 3 знака." << 50
-        << "";
+        << QStringList{"Backtab", "type:9999"} << "Товароносимостта е до 3 знака." << 50 << "";
   }
   void speechKeys() {
     QFETCH(QStringList, keys);
@@ -457,14 +501,11 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* notification = this->notification();
     QVERIFY(notification != nullptr);
     const QString heard = notification->text(QAccessible::Name);
-    if (said == QLatin1String("statement")) {
-      QStringList lines;
-      for (const QString& line : q(zorvadin::kTaskStatement).split(QStringLiteral("\r\n"))) {
-        if (!line.trimmed().isEmpty()) {
-          lines << line.trimmed();
-        }
-      }
-      QCOMPARE(heard, (lines + QStringList{zorvadin::keysSaid()}).join(u' '));
+    if (said.startsWith(QLatin1String("statement "))) {
+      // The items of F1, by their place: "end" is the last.
+      const QStringList items = zorvadin::statementSaid();
+      const QString at = said.mid(10);
+      QCOMPARE(heard, at == QLatin1String("end") ? items.back() : items.at(at.toInt()));
     } else {
       QCOMPARE(heard, said);
     }
@@ -494,7 +535,7 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<int>("pileSelected");
     QTest::addColumn<QString>("pileFirst");
-    const QStringList manual{"Tab*5", "Enter", "Backtab*6"};
+    const QStringList manual{"Tab*5", "Enter"};
     QStringList toLast = manual;
     for (int stone = 0; stone < 49; ++stone) {
       toLast << "Down"
@@ -577,7 +618,7 @@ class AccessibilityTest : public QObject {
     QFETCH(QString, firstRow);
     openActive();
     // A stone in the cart: Пореден курс, the third stone, Товари.
-    press({"Tab*5", "Enter", "Backtab*6", "Down*3", "Tab*3", "Enter"});
+    press({"Tab*5", "Enter", "Down*3", "Tab*3", "Enter"});
     QWidget* label = control(QStringLiteral("Label1_%1").arg(index));
     QListWidget* rowsList = list(index);
     // The label stands right over its list.
@@ -611,14 +652,15 @@ class AccessibilityTest : public QObject {
         << QStringList{} << "Backtab"
         << QStringList{"Text1_2",    "Text1_1", "Command1_5", "Command1_4",
                        "Command1_0", "List1_1", "List1_0",    "Text1_0"};
+    // "Пореден курс" switches itself off and hands the focus to the pile.
     QTest::newRow("Tab while loading by hand")
         << QStringList{"Tab*5", "Enter"} << "Tab"
-        << QStringList{"Text1_2",    "Text1_0",    "List1_0",    "List1_1", "Command1_0",
-                       "Command1_1", "Command1_2", "Command1_3", "Text1_1"};
+        << QStringList{"List1_1", "Command1_0", "Command1_1", "Command1_2", "Command1_3",
+                       "Text1_1", "Text1_2",    "Text1_0",    "List1_0"};
     QTest::newRow("Shift+Tab while loading by hand")
         << QStringList{"Tab*5", "Enter"} << "Backtab"
-        << QStringList{"Command1_3", "Command1_2", "Command1_1", "Command1_0", "List1_1",
-                       "List1_0",    "Text1_0",    "Text1_2",    "Text1_1"};
+        << QStringList{"Text1_0",    "Text1_2",    "Text1_1", "Command1_3", "Command1_2",
+                       "Command1_1", "Command1_0", "List1_1", "List1_0"};
   }
   void tabOrder() {
     QFETCH(QStringList, setup);
@@ -650,57 +692,58 @@ class AccessibilityTest : public QObject {
     const QString report =
         "За определяне на минимален брой курсове: \nОбщо тегло на камъните: 4175\n"
         "Максимален товар за всеки курс: 500\n";
-    // Минимален switches itself off; the focus moves on to Пореден курс.
+    // Минимален switches itself off; the focus goes to the log, where the
+    // report is.
     QTest::newRow("the report by Enter")
         << QStringList{"Tab*4", "Enter"} << report << false << "157" << -1 << QStringList{} << ""
         << "100001"
-        << "Command1_5";
+        << "Text1_0";
     QTest::newRow("the report by Return")
         << QStringList{"Tab*4", "Return"} << report << false << "157" << -1 << QStringList{} << ""
         << "100001"
-        << "Command1_5";
+        << "Text1_0";
     QTest::newRow("the report by the keypad's Enter")
         << QStringList{"Tab*4", "KeypadEnter"} << report << false << "157" << -1 << QStringList{}
         << ""
         << "100001"
-        << "Command1_5";
+        << "Text1_0";
     QTest::newRow("the report by Space")
         << QStringList{"Tab*4", "Space"} << report << false << "157" << -1 << QStringList{} << ""
         << "100001"
-        << "Command1_5";
+        << "Text1_0";
     QTest::newRow("arrow keys choose the pile's rows")
         << QStringList{"Tab", "Down*3", "Up"} << "Постановка на задачата" << false << "157" << 1
         << QStringList{} << ""
         << "100011"
         << "List1_0";
-    // Пореден курс switches itself off; the focus moves on to the load box.
+    // Пореден курс switches itself off; the focus goes to the pile.
     // Space chooses the row the focus stands on, an arrow key the next one;
     // after a stone has left the pile no row is current, and the first
     // arrow key chooses the first row.
     QTest::newRow("a whole manual trip")
-        << QStringList{"Tab*5",     "Enter",  "Backtab*6", "Space",  "Tab*3", "Space",
-                       "Backtab*3", "Down*2", "Tab*3",     "Return", "Tab*2", "Enter"}
+        << QStringList{"Tab*5",  "Enter", "Space",  "Tab*3", "Space", "Backtab*3",
+                       "Down*2", "Tab*3", "Return", "Tab*2", "Enter"}
         << "Курс: 10 + 16 = 26\n"
         << true << "157" << -1 << QStringList{} << ""
         << "111100"
         << "Command1_3";
     QTest::newRow("a stone back from the cart")
-        << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
-                       "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
+        << QStringList{"Tab*5",     "Enter", "Space", "Tab*3", "Space",
+                       "Backtab*2", "Space", "Tab*3", "Enter"}
         << "" << true << "10" << -1 << QStringList{} << "0"
         << "111100"
         << "Command1_2";
     // Товари switches itself off over the capacity; the focus moves on to
     // Разтовари.
     QTest::newRow("an overloaded cart")
-        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Backtab*6", "Space",
+        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Space",
                        "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
         << "" << true << "157" << -1 << QStringList{"10", "13"} << "23"
         << "101000"
         << "Command1_2";
     QTest::newRow("Нов обем after a loaded stone")
-        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter", "Backtab", "Enter"}
-        << "" << true << "27" << -1 << QStringList{} << "10"
+        << QStringList{"Tab*5", "Enter", "Space", "Tab*3", "Enter", "Backtab", "Enter"} << ""
+        << true << "27" << -1 << QStringList{} << "10"
         << "100011"
         << "Command1_0";
   }
