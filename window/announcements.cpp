@@ -250,6 +250,8 @@ QStringList statementParagraphs() {
   // a dash and a colon read as the pause of a comma.
   static const QRegularExpression interval(QStringLiteral(R"(\[(\d+)\.\.(\d+)\])"));
   static const QRegularExpression spaces(QStringLiteral(R"(\s+)"));
+  static const QRegularExpression hyphenInWord(QStringLiteral(R"((?<=\w)-(?=\w))"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
   QStringList paragraphs;
   QString paragraph;
   for (const QString& line : logLines(kTaskStatement)) {
@@ -260,6 +262,9 @@ QStringList statementParagraphs() {
     said.remove(u')');
     said.replace(u':', u',');
     said.remove(u'"');
+    // A compound word's hyphen ("по-малка") would be named; the word is
+    // said the same without it.
+    said.replace(hyphenInWord, QStringLiteral(" "));
     said = said.replace(spaces, QStringLiteral(" ")).trimmed();
     if (said.isEmpty()) {
       continue;

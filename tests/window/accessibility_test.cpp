@@ -7,11 +7,13 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -135,6 +137,21 @@ bool holdsInOrder(const QString& text, const QStringList& parts) {
     at += part.size();
   }
   return true;
+}
+
+// The marks a screen reader at its default punctuation level (Orca's "most")
+// names aloud, of those a text might hold: every one but the full stop,
+// comma, question and exclamation marks, and the plus of a key's name
+// ("Ctrl+Enter"), which Orca says as a key is called.
+QString namedMarks(const QString& text) {
+  static const QString marks = QStringLiteral(":;\"'„“”‘’‚«»()[]{}<>/\\|_~`–—-#$%&*=@^…");
+  QString found;
+  for (const QChar c : text) {
+    if (marks.contains(c)) {
+      found += c;
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -361,6 +378,9 @@ class AccessibilityTest : public QObject {
         << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Space",
                        "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
         << "Товар 23 от 20, с 3 повече. Натоварен 13, разтоварете камък.";
+    QTest::newRow("a stone loaded with a capacity below zero")
+        << QStringList{"Backtab", "Ctrl+A", "type:-5", "Tab*6", "Enter", "Down", "Enter"}
+        << "Товар 10 от минус 5, с 15 повече. Натоварен 10, разтоварете камък.";
     QTest::newRow("a stone unloaded")
         << QStringList{"Tab*5",     "Enter", "Space", "Tab*3", "Space",
                        "Backtab*2", "Space", "Tab*3", "Enter"}
@@ -516,6 +536,117 @@ class AccessibilityTest : public QObject {
       cartRows << q(row);
     }
     QCOMPARE(cartRows.join(u','), cart);
+  }
+
+  // No announcement holds a mark a screen reader would name: every outcome
+  // of a press, every key that needs no sight, each item of F1, the keys.
+  void outcomesNameNoMarks_data() { pressesAreAnnounced_data(); }
+  void outcomesNameNoMarks() {
+    QFETCH(QStringList, keys);
+    openActive();
+    press(keys);
+    QAccessibleInterface* notification = this->notification();
+    QVERIFY(notification != nullptr);
+    const QString heard = notification->text(QAccessible::Name);
+    QVERIFY(!heard.isEmpty());
+    QVERIFY2(namedMarks(heard).isEmpty(), qPrintable(namedMarks(heard) + u' ' + heard));
+  }
+  void keysNameNoMarks_data() { speechKeys_data(); }
+  void keysNameNoMarks() { outcomesNameNoMarks(); }
+  void statementNamesNoMarks() {
+    const QStringList items = zorvadin::statementSaid() << zorvadin::keysSaid();
+    for (const QString& item : items) {
+      QVERIFY2(namedMarks(item).isEmpty(), qPrintable(namedMarks(item) + u' ' + item));
+    }
+    // The interval is said in words.
+    QVERIFY(items.join(u' ').contains(QStringLiteral("от интервала от 10 до 300")));
+  }
+
+  // The spoken statement is the statement's own words, in their order: a
+  // paragraph for each of its lines (a sentence broken across two lines is
+  // one), the interval "[10..300]" said "от 10 до 300", the question first
+  // and last.
+  void statementIsSaidInItsOwnWords() {
+    static const QRegularExpression word(QStringLiteral(R"(\w+)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    const auto words = [](const QString& text) {
+      QStringList found;
+      for (auto match = word.globalMatch(text); match.hasNext();) {
+        found << match.next().captured();
+      }
+      return found;
+    };
+    QStringList written = words(q(zorvadin::kTaskStatement));
+    const qsizetype interval = written.indexOf(QStringLiteral("10"));
+    QVERIFY(interval > 0 && written.at(interval + 1) == QLatin1String("300"));
+    written.insert(interval + 1, QStringLiteral("до"));
+    written.insert(interval, QStringLiteral("от"));
+    const QStringList paragraphs = zorvadin::statementParagraphs();
+    QCOMPARE(words(paragraphs.join(u' ')), written);
+    QCOMPARE(paragraphs.size(), 22);
+    const QStringList items = zorvadin::statementSaid();
+    QVERIFY(items.front().startsWith(paragraphs.back()));
+    QCOMPARE(items.mid(1, paragraphs.size()), paragraphs);
+  }
+
+  // After a press takes a stone out of a list the pupil keeps the place:
+  // no other row becomes current in its stead (a screen reader would name
+  // it, though Enter would not act on it), and the next arrow key moves on
+  // from the row the pupil was on.  Every row that becomes current in the
+  // focused list is the chosen one.  The pile is 10, 13, 16, 19, ...
+  void listsKeepThePlace_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("stone");
+    const QStringList manual{"Tab*5", "Enter"};
+    const QStringList threeLoaded = manual + QStringList{"Down", "Enter", "Down", "Enter",
+                                                         "Down", "Enter", "Tab"};  // 10, 13, 16
+    QTest::newRow("Enter loads the third stone")
+        << manual + QStringList{"Down*3", "Enter"} << 0 << -1 << "";
+    QTest::newRow("Down after it")
+        << manual + QStringList{"Down*3", "Enter", "Down"} << 0 << 2 << "19";
+    QTest::newRow("Up after it") << manual + QStringList{"Down*3", "Enter", "Up"} << 0 << 1 << "13";
+    QTest::newRow("Space after it")
+        << manual + QStringList{"Down*3", "Enter", "Space"} << 0 << 2 << "19";
+    QTest::newRow("Enter unloads in the cart")
+        << threeLoaded + QStringList{"Up", "Enter"} << 1 << -1 << "";
+    QTest::newRow("Down after the unload")
+        << threeLoaded + QStringList{"Up", "Enter", "Down"} << 1 << 1 << "16";
+    QTest::newRow("Up after the unload")
+        << threeLoaded + QStringList{"Up", "Enter", "Up"} << 1 << 0 << "10";
+    QTest::newRow("the last row unloaded")
+        << threeLoaded + QStringList{"Enter", "Down"} << 1 << 1 << "13";
+  }
+  void listsKeepThePlace() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, list);
+    QFETCH(int, selected);
+    QFETCH(QString, stone);
+    openActive();
+    press(keys.mid(0, keys.size() - 1));
+    QListWidget* rows = this->list(list);
+    QCOMPARE(QApplication::focusWidget(), rows);
+    // The selection model's own signal: the list's are blocked while the
+    // window shows the model.
+    QSignalSpy current(rows->selectionModel(), &QItemSelectionModel::currentChanged);
+    press({keys.back()});
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+    const zorvadin::ListBox& box = window_->form().List1.at(static_cast<std::size_t>(list));
+    QCOMPARE(box.selected().value_or(-1), selected);
+    QCOMPARE(rows->currentRow(), selected);
+    if (selected >= 0) {
+      QCOMPARE(q(box.row(selected)), stone);
+    }
+    for (const QList<QVariant>& change : current) {
+      const int row = change.at(0).toModelIndex().row();
+      QVERIFY2(
+          row < 0 || row == selected,
+          qPrintable(
+              QStringLiteral("row %1 became current, row %2 is chosen").arg(row).arg(selected)));
+    }
   }
 
   // The keys are told by the window itself, as its description.
@@ -741,6 +872,10 @@ class AccessibilityTest : public QObject {
         << "" << true << "157" << -1 << QStringList{"10", "13"} << "23"
         << "101000"
         << "Command1_2";
+    QTest::newRow("Пореден курс hands the focus to the pile")
+        << QStringList{"Tab*5", "Space"} << "" << true << "157" << -1 << QStringList{} << ""
+        << "111100"
+        << "List1_0";
     QTest::newRow("Нов обем after a loaded stone")
         << QStringList{"Tab*5", "Enter", "Space", "Tab*3", "Enter", "Backtab", "Enter"} << ""
         << true << "27" << -1 << QStringList{} << "10"
