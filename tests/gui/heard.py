@@ -48,21 +48,25 @@ def expected_parts(state, pile_name):
     if kind == "pile dealt":
         return [pile_name, str(o["pileStones"]), o["pileTotal"], o["lightest"], o["heaviest"], o["first"]]
     if kind == "loaded":
-        return ["Натоварен", o["stone"], o["load"], o["capacity"]] + (
-            ["пълна"] if o["room"] == "0" else [o["room"]])
+        return ["Товар", o["load"], o["capacity"]] + (["пълна"] if o["room"] == "0" else [o["room"]]) + [
+            "Натоварен", o["stone"]]
     if kind == "overloaded":
-        return ["Натоварен", o["stone"], o["load"], o["capacity"], o["excess"], "повече", "разтоварете"]
+        return ["Товар", o["load"], o["capacity"], o["excess"], "повече", "Натоварен", o["stone"], "разтоварете"]
     if kind == "unloaded":
-        return ["Разтоварен", o["stone"], "края", o["load"] or "0", o["capacity"], o["room"] or o["excess"]]
+        return ["Товар", o["load"] or "0", o["capacity"], o["room"] or o["excess"], "Разтоварен", o["stone"], "края"]
     if kind == "trip sent":
-        return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), str(o["stonesLeft"])]
+        return [f"Курс {o['trip']} {'пълен' if o['full'] else 'не е пълен'}", o["load"], o["capacity"],
+                str(o["stonesLeft"])]
     if kind == "run finished":
-        return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), "празна",
+        return [f"Курс {o['trip']} {'пълен' if o['full'] else 'не е пълен'}", o["load"], o["capacity"], "празна",
                 str(o["trips"]), "от тях", str(o["fullTrips"]), str(o["minimum"])]
     if kind == "empty trip sent":
         return ["празна", "нищо"]
     if kind == "no stone chosen":
         return ["Не е избран камък"]
     if kind == "report":
-        return summary_lines(state["log"]) + [str(o["planTrips"]), "от тях", str(o["planFullTrips"])]
+        # The summary's figures, the minimum first: the total, the capacity,
+        # the full carts, the last trip's load, the trips in all.
+        figures = [line.rsplit(":", 1)[-1].strip() for line in summary_lines(state["log"])[1:]]
+        return figures[4:5] + figures[:4] + [str(o["planTrips"]), "от тях", str(o["planFullTrips"])]
     return ["Нищо не се промени"]

@@ -1,5 +1,5 @@
 """The lesson by ear, keys only, with Orca speaking in the language of
---locale: the task statement by its key (F1), the report, then the whole
+--locale: the task statement's question by its key (F1), the report, then the whole
 manual run to the empty pile (or its first --trips trips), the pupil taking the top stone each time (Down
 chooses it, Enter loads it), the first cart loaded over its capacity and
 its last stone unloaded from the cart (Enter there), each trip sent off
@@ -104,10 +104,9 @@ class Lesson:
         began = time.monotonic()
         self.key("F1")
         lines = [line.strip() for line in self.layout.statement.split("\r\n") if line.strip()]
-        # Said as its lines, the question last, then the keys.
-        self.reader.wait_said(mark, lambda said: holds_in_order(" ".join(said), [lines[0], lines[-1], "F1", "F2",
-                                                                                  "F3", "Ctrl+Enter"]),
-                              "the task statement by F1", SPEECH_WAIT)
+        # The question first, then the keys that page on through the statement.
+        self.reader.wait_said(mark, lambda said: holds_in_order(" ".join(said), [lines[-1], "F1", "Shift+F1"]),
+                              "the task statement's question by F1", SPEECH_WAIT)
         self.latencies.append((time.monotonic() - began, "F1"))
 
     def choose_top_stone(self, again):
