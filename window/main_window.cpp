@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
@@ -76,15 +77,28 @@ class StoneList final : public QListWidget {
 
  protected:
   // A chosen row is the one Enter acts on: it is named as the list takes the
-  // focus, after the list itself (a screen reader names the list alone).
+  // focus.  Orca names the list alone, and a focus event of the row that
+  // reaches it before it has said the list takes the list's place; so the
+  // row's is told a moment later, after the list.  UI Automation names the
+  // current row with the list itself.
   void focusInEvent(QFocusEvent* event) override {
     QListWidget::focusInEvent(event);
-    if (QAccessible::isActive() && currentItem() != nullptr && currentItem()->isSelected()) {
-      QAccessibleEvent named(this, QAccessible::Focus);
-      named.setChild(currentRow());
-      QAccessible::updateAccessibility(&named);
+    if (!QAccessible::isActive() || QGuiApplication::platformName() == QLatin1String("windows")) {
+      return;
     }
+    QTimer::singleShot(kRowNamedAfterMs, this, [this] {
+      if (hasFocus() && currentItem() != nullptr && currentItem()->isSelected()) {
+        QAccessibleEvent named(this, QAccessible::Focus);
+        named.setChild(currentRow());
+        QAccessible::updateAccessibility(&named);
+      }
+    });
   }
+
+ private:
+  static constexpr int kRowNamedAfterMs = 300;
+
+ protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
     if (hasFocus() && !quiet_) {
       QListWidget::currentChanged(current, previous);
