@@ -95,10 +95,6 @@ class StoneList final : public QListWidget {
     });
   }
 
- private:
-  static constexpr int kRowNamedAfterMs = 300;
-
- protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
     if (hasFocus() && !quiet_) {
       QListWidget::currentChanged(current, previous);
@@ -115,6 +111,9 @@ class StoneList final : public QListWidget {
   }
 
  private:
+  // How long after the list's focus its chosen row is named.
+  static constexpr int kRowNamedAfterMs = 300;
+
   bool quiet_ = false;
 };
 

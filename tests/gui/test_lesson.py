@@ -94,7 +94,15 @@ class Lesson:
         began = time.monotonic()
         self.key(key)
         expected = self.model.step("click", button)
-        self.heard(mark, began, expected_parts(expected, self.pile_name), what)
+        parts = expected_parts(expected, self.pile_name)
+        self.heard(mark, began, parts, what)
+        if key == "Return" and button == LOAD:
+            # Enter in the pile, after the chosen stone was heard: only the
+            # key's echo (it ends with a blank) comes before the outcome, no
+            # row of either list.
+            said = self.reader.said(mark)
+            before = said[:said.index(spoken_with(said, parts))]
+            check(all(u.endswith(" ") for u in before), f"Orca said {before!r} before the outcome of {what!r}")
         if shows:
             wait_until_shows(self.window, expected, what)
         return expected
@@ -123,6 +131,12 @@ class Lesson:
         self.key("Down")
         stone = self.model.step("select", PILE, 0)["pile"][0]
         self.heard(mark, began, [stone], f"the top stone {stone} chosen by Down")
+        if not again:
+            # Orca's place stayed in the pile through the press before: the
+            # list is not named again.
+            said = self.reader.said(mark)
+            before = said[:said.index(spoken_with(said, [stone]))]
+            check(not any(self.pile_name in u for u in before), f"Orca said {before!r} before the stone {stone}")
 
     def manual_run(self, trips):
         """Trips sent off until the pile is empty, or `trips` of them."""
