@@ -206,7 +206,7 @@ QString capacityLockSaid(const MainForm& form) {
     case CapacityLock::Open:
       return {};
     case CapacityLock::AfterReport:
-      return QStringLiteral("Товароносимостта е заключена след %1. %2.")
+      return QStringLiteral("Товароносимостта е заключена след %1. %2 с нова кариера.")
           .arg(buttonName(kReportMinimum), opens);
     case CapacityLock::ManualRun: {
       const RunState s = StateOfRun(form);

@@ -495,7 +495,9 @@ class AccessibilityTest : public QObject {
         << "Нов курс не действа, каруцата е претоварена, разтоварете камък." << 48 << "10,13";
     QTest::newRow("typing into the capacity locked by the report")
         << QStringList{"Tab*4", "Enter", "Backtab", "type:1"}
-        << "Товароносимостта е заключена след Минимален. Бутонът Нов обем я отключва." << 50 << "";
+        << "Товароносимостта е заключена след Минимален. Бутонът Нов обем я отключва с нова "
+           "кариера."
+        << 50 << "";
     QTest::newRow("the lock is told once")
         << QStringList{"Tab*4", "Enter", "Backtab", "type:1", "F3", "type:2"}
         << "Товароносимост 500. В Кариера 50 камъка. Ръчното товарене не е започнало." << 50 << "";
