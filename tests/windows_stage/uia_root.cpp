@@ -1,9 +1,10 @@
 // The window as Windows' UI Automation shows it to a screen reader: started
 // by this check, its root element is found from its window handle and
 // answers with the window's accessible name (not its caption, which starts
-// with the web address), the Window control type and the framework "Qt".  Only the root: under Debian 12's Wine, walking down
-// to the controls hangs UI Automation (and the program with it), so the
-// controls are checked under Debian 13's Wine (uia_client.cpp).
+// with the web address), the Window control type and the framework "Qt".
+// Only the root: under Debian 12's Wine, walking down to the controls hangs
+// UI Automation (and the program with it), so the controls are checked
+// under Debian 13's Wine (uia_client.cpp).
 //   uia_root PROGRAM
 // VARIANT and BSTR come with windows.h (through ole2.h).
 #include <windows.h>
