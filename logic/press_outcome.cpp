@@ -77,11 +77,29 @@ void measureLoad(const MainForm& form, std::string& room, std::string& excess) {
   }
 }
 
+// The figures "Минимален" writes for the pile it leaves in place.
+ReportFacts reportFacts(const MainForm& form, double capacity) {
+  double total = 0;
+  for (const std::string& row : form.List1[kPile].rows()) {
+    total += TextValue(row);
+  }
+  ReportFacts facts;
+  facts.total = number(form, total);
+  facts.capacity = number(form, capacity);
+  if (const std::optional<MinimumTrips> minimum = Minimum(total, capacity)) {
+    facts.minimum = minimum->trips;
+    facts.fullCarts = minimum->fullCarts;
+    facts.lastTrip = number(form, minimum->lastTrip);
+  }
+  return facts;
+}
+
 }  // namespace
 
 BeforePress TakeBeforePress(const MainForm& form) {
-  return {form.List1[kPile].rows(), form.List1[kCart].rows(), form.List1[kCart].selected(),
-          form.Text1[kLog].text(), form.Text1[kLoad].text()};
+  return {form.List1[kPile].rows(),     form.List1[kCart].rows(),
+          form.List1[kCart].selected(), form.Text1[kLog].text(),
+          form.Text1[kLoad].text(),     form.Command1[kUnloadStone].enabled()};
 }
 
 PressOutcome OutcomeOfPress(int button, const BeforePress& before, const MainForm& after) {
@@ -104,6 +122,10 @@ PressOutcome OutcomeOfPress(int button, const BeforePress& before, const MainFor
     case kStartManual:
       outcome.kind = Outcome::PileDealt;
       outcome.pile = pileFacts(after);
+      if (button == kNewPile && before.manual) {
+        outcome.dropped = RunDropped{tripsInLog(before.log, capacity),
+                                     static_cast<int>(before.cart.size()), before.load};
+      }
       break;
     case kLoadStone:
       outcome.kind = capacity < TextValue(outcome.load) ? Outcome::Overloaded : Outcome::Loaded;
@@ -137,6 +159,7 @@ PressOutcome OutcomeOfPress(int button, const BeforePress& before, const MainFor
       break;
     case kReportMinimum: {
       outcome.kind = Outcome::Report;
+      outcome.report = reportFacts(after, capacity);
       // A capacity the report cannot use leaves "Минимален" on and no plan.
       if (!after.Command1[kReportMinimum].enabled()) {
         const PlanTally plan = SequentialPlanTally(after.List1[kPile].rows(), capacity);
@@ -170,6 +193,27 @@ CapacityLock CapacityLockOf(const MainForm& form) {
   }
   return form.Command1[kStartManual].enabled() ? CapacityLock::AfterReport
                                                : CapacityLock::ManualRun;
+}
+
+ButtonOff WhyButtonOff(const MainForm& form, int button) {
+  if (button < 0 || button >= static_cast<int>(form.Command1.size()) ||
+      form.Command1.at(static_cast<std::size_t>(button)).enabled()) {
+    return ButtonOff::On;
+  }
+  const bool manual = form.Command1[kUnloadStone].enabled();
+  switch (button) {
+    case kLoadStone:
+    case kCommitTrip:
+      return manual ? ButtonOff::Overloaded : ButtonOff::BeforeManual;
+    case kUnloadStone:
+      return ButtonOff::BeforeManual;
+    case kReportMinimum:
+      return manual ? ButtonOff::ManualRun : ButtonOff::ReportWritten;
+    case kStartManual:
+      return ButtonOff::ManualRun;
+    default:
+      return ButtonOff::On;
+  }
 }
 
 }  // namespace zorvadin

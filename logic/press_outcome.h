@@ -18,6 +18,7 @@ struct BeforePress {
   std::optional<int> cartChosen;
   std::string log;
   std::string load;
+  bool manual = false;  // the manual run was on ("Разтовари" worked)
 };
 
 [[nodiscard]] BeforePress TakeBeforePress(const MainForm& form);
@@ -52,6 +53,24 @@ struct TripTally {
   double carried = 0;
 };
 
+// The report's figures, as its summary writes them.  No minimum where the
+// capacity cannot divide the total.
+struct ReportFacts {
+  std::string total;
+  std::string capacity;
+  std::optional<int> minimum;  // the trips in all
+  int fullCarts = 0;
+  std::string lastTrip;  // what the last trip carries
+};
+
+// What "Нов обем" dropped of a manual run it ended: the trips sent off and
+// the stones left on the cart, with their load.
+struct RunDropped {
+  TripTally run;
+  int stonesOnCart = 0;
+  std::string load;
+};
+
 struct PressOutcome {
   Outcome kind = Outcome::Unchanged;
   std::string stone;           // the stone loaded or unloaded
@@ -67,6 +86,9 @@ struct PressOutcome {
   PileFacts pile;
   int planTrips = 0;      // "Минимален": the sequential plan's trips
   int planFullTrips = 0;  // and those of them full
+  ReportFacts report;     // "Минимален": its summary
+  // "Нов обем" during a manual run: what the run had; nothing otherwise.
+  std::optional<RunDropped> dropped;
 };
 
 // What button `button` turned `before` into `after`.
@@ -91,5 +113,16 @@ struct RunState {
 enum class CapacityLock { Open, AfterReport, ManualRun };
 
 [[nodiscard]] CapacityLock CapacityLockOf(const MainForm& form);
+
+// Why a button is off, from the model's state, for a key that stands for it.
+enum class ButtonOff {
+  On,            // it is not off
+  BeforeManual,  // "Товари", "Разтовари", "Нов курс" before "Пореден курс"
+  Overloaded,     // "Товари", "Нов курс" with the cart above the capacity
+  ReportWritten,  // "Минимален" after its report
+  ManualRun,      // "Минимален", "Пореден курс" during the manual run
+};
+
+[[nodiscard]] ButtonOff WhyButtonOff(const MainForm& form, int button);
 
 }  // namespace zorvadin

@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <string>
+#include <string_view>
 
 #include "logic/form_state.h"
 #include "logic/press_outcome.h"
@@ -16,29 +18,44 @@ class QWidget;
 
 namespace zorvadin {
 
+// Every announcement is one text, said by speech and shown in braille alike:
+// its key fact first, in words and numbers, with commas and full stops and
+// none of the marks a screen reader would call by name (colons, semicolons,
+// quotation marks, brackets, slashes, a hyphen).
+
 // What to say after button `button` turned the model from `before` into
-// `after`: one sentence of the press's outcome (logic/press_outcome.h), or,
-// after "Минимален", the report's summary and the plan's trips.
+// `after`: the press's outcome (logic/press_outcome.h), the load against
+// the capacity or the trip and whether it was full first; after
+// "Минимален" the report's figures and the plan's trips.
 [[nodiscard]] QString announcement(int button, const BeforePress& before, const MainForm& after);
 
 // Load against capacity, stones in the pile and on the cart, trips so far.
 [[nodiscard]] QString stateSaid(const MainForm& form);
 
 // Once, for the first key typed into the locked capacity box: why it is
-// locked and what opens it; empty while it is open.
+// locked, what opens it and what that drops; empty while it is open.
 [[nodiscard]] QString capacityLockSaid(const MainForm& form);
 
 // For a key typed into the full capacity box: how long it may be.
 [[nodiscard]] QString capacityFullSaid(int maxLength);
 
-// For a key that stands for a button which is off now.
-[[nodiscard]] QString buttonOffSaid(int button);
+// For a key that stands for button `button`, which is off now: why, from the
+// model's state, and what turns it on.  Empty while the button is on.
+[[nodiscard]] QString buttonOffSaid(const MainForm& form, int button);
 
-// The task statement line by line (not as the log's screen rows), then the
-// keys a pupil who cannot see the window has.
-[[nodiscard]] QString statementSaid();
+// For a row of a list that typing its first digits chose.
+[[nodiscard]] QString stoneChosenSaid(std::string_view stone);
 
-// The keys, in a sentence: the window's accessible description.
+// The task statement as it is said: its paragraphs (the log's lines, a
+// sentence broken across two lines joined), its symbols in words.
+[[nodiscard]] QStringList statementParagraphs();
+
+// What F1 says, one item a press: the question with the keys that page on,
+// the statement's paragraphs, then that it has ended.
+[[nodiscard]] QStringList statementSaid();
+
+// The keys, in a sentence: the window's accessible description, and F2's
+// before any announcement.
 [[nodiscard]] QString keysSaid();
 
 // A notification of the window, unseen, that a screen reader speaks each time

@@ -110,6 +110,10 @@ struct Control {
   std::string_view accessibleName{};
 };
 
+// What a screen reader calls the window: its caption says the program's web
+// address first, which a screen reader would spell out at every start.
+inline constexpr std::string_view kWindowAccessibleName = "Зорвадин";
+
 // Every control of the window.  They are created in this order, so a control
 // listed later lies above those before it: the hidden corner label comes
 // first, under the quarry photograph that covers most of it.

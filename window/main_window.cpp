@@ -2,6 +2,7 @@
 // to the model; after every handler it shows what the model holds.
 #include "window/main_window.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -22,9 +23,11 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +54,75 @@ QString displayedText(std::string_view text) {
   return shown;
 }
 
+// A list of stones.  It tells a screen reader of its current and chosen rows
+// only while it has the focus: a row chosen in the other list (the cart's
+// last stone, chosen as "Товари" puts it there) would otherwise draw the
+// screen reader's attention away from the list the pupil is in, and have it
+// name that row before the press's announcement.  A row that typing chose is
+// told by `searched`, the window's announcement, alone.
+class StoneList final : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+  std::function<void(int row)> searched;
+
+  void keyboardSearch(const QString& search) override {
+    quiet_ = true;
+    QListWidget::keyboardSearch(search);
+    quiet_ = false;
+    if (searched && currentRow() >= 0 && !selectedItems().isEmpty()) {
+      searched(currentRow());
+    }
+  }
+
+ protected:
+  // A chosen row is the one Enter acts on: it is named as the list takes the
+  // focus.  Orca names the list alone, and a focus event of the row that
+  // reaches it before it has said the list takes the list's place; so the
+  // row's is told a moment later, after the list.  UI Automation names the
+  // current row with the list itself.
+  void focusInEvent(QFocusEvent* event) override {
+    QListWidget::focusInEvent(event);
+    if (!QAccessible::isActive() || QGuiApplication::platformName() == QLatin1String("windows")) {
+      return;
+    }
+    QTimer::singleShot(kRowNamedAfterMs, this, [this] {
+      if (hasFocus() && currentItem() != nullptr && currentItem()->isSelected()) {
+        QAccessibleEvent named(this, QAccessible::Focus);
+        named.setChild(currentRow());
+        QAccessible::updateAccessibility(&named);
+      }
+    });
+  }
+
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (hasFocus() && !quiet_) {
+      QListWidget::currentChanged(current, previous);
+    } else {
+      QAbstractItemView::currentChanged(current, previous);  // the same, untold
+    }
+  }
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+    if (hasFocus() && !quiet_) {
+      QListWidget::selectionChanged(selected, deselected);
+    } else {
+      QAbstractItemView::selectionChanged(selected, deselected);
+    }
+  }
+
+ private:
+  // How long after the list's focus its chosen row is named.
+  static constexpr int kRowNamedAfterMs = 300;
+
+  bool quiet_ = false;
+};
+
+// A paragraph of the statement said by a screen reader takes about this
+// long a word: espeak-ng's Bulgarian voice at 175 words a minute takes 410
+// to 440 ms (measured on the statement's paragraphs).  A key before then
+// has cut it.
+constexpr qint64 kSpokenWordMs = 450;
+
 }  // namespace
 
 MainWindow::MainWindow(RandomSource& random, QWidget* parent)
@@ -58,6 +130,7 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent)
   registerWindowResources();
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(layout::qstring(kWindowCaption));
+  setAccessibleName(layout::qstring(layout::kWindowAccessibleName));
   giveHamburgerIcon(*this);
   setFixedSize(layout::pixels(layout::kClientSize));
   // Fixed single border: a close and a minimise box, no maximise box.
@@ -124,10 +197,13 @@ void MainWindow::createControls() {
         break;
       }
       case Kind::List: {
-        auto* list = new QListWidget(this);
+        auto* list = new StoneList(this);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setUniformItemSizes(true);
+        list->searched = [this, list](int row) {
+          announcer_->say(stoneChosenSaid(list->item(row)->text().toStdString()));
+        };
         lists_.at(static_cast<std::size_t>(c.index)) = list;
         widget = list;
         break;
@@ -181,8 +257,22 @@ void MainWindow::connectControls() {
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] {
       const BeforePress before = TakeBeforePress(form_);
       Command1_Click(form_, static_cast<std::int16_t>(i));
-      showModel();
+      // The outcome is told before the window shows it, so that a screen
+      // reader says it before whatever the window's changes bring (a new
+      // focus, rows of the lists).
       announcer_->say(announcement(static_cast<int>(i), before, form_));
+      // A button that its own press turns off would hand the focus on to
+      // the next control in the tab order (the read-only load box); it goes
+      // where the pupil works next: the pile after "Пореден курс", the log
+      // with the report after "Минимален".
+      if (buttons_[i]->hasFocus() && !form_.Command1[i].enabled()) {
+        if (i == kStartManual) {
+          lists_[kPile]->setFocus(Qt::OtherFocusReason);
+        } else if (i == kReportMinimum) {
+          log_->setFocus(Qt::OtherFocusReason);
+        }
+      }
+      showModel();
       if (!form_.Text1[kCapacity].locked()) {
         lockTold_ = false;
       }
@@ -207,6 +297,16 @@ void MainWindow::connectControls() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && statementSince_.isValid() && !statementCut_) {
+    // A key other than F1 while the statement's item is still being said
+    // cuts it; a modifier key alone does not.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool modifier = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control ||
+                          key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta;
+    if (key->key() != Qt::Key_F1 && !modifier && statementSince_.elapsed() < statementLasts_) {
+      statementCut_ = true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     for (std::size_t i = 0; i < labels_.size(); ++i) {
@@ -246,19 +346,50 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // take these F keys only together with their own modifier key.
 void MainWindow::connectSpeechKeys() {
   setAccessibleDescription(keysSaid());
-  const auto speak = [this](Qt::Key key, auto said) {
+  const auto speak = [this](QKeyCombination key, auto said) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);
     connect(shortcut, &QShortcut::activated, this, [this, said] { announcer_->say(said()); });
   };
-  speak(Qt::Key_F1, [] { return statementSaid(); });
-  speak(Qt::Key_F2, [this] { return announcer_->lastSaid(); });
+  const auto page = [this](QKeyCombination key, int step) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, [this, step] { sayStatement(step); });
+  };
+  page(Qt::Key_F1, 1);
+  page(Qt::SHIFT | Qt::Key_F1, -1);
+  // Before any announcement, F2 says the keys.
+  speak(Qt::Key_F2,
+        [this] { return announcer_->lastSaid().isEmpty() ? keysSaid() : announcer_->lastSaid(); });
   speak(Qt::Key_F3, [this] { return stateSaid(form_); });
   for (QListWidget* list : lists_) {
     list->installEventFilter(this);
   }
   lines_[kCapacity]->installEventFilter(this);
+  // Only for the keys that cut the statement short.
+  log_->installEventFilter(this);
+  lines_[kLoad]->installEventFilter(this);
+}
+
+// F1 goes on to the next item of the statement, Shift+F1 back to the one
+// before; an item that another key cut short is said again by F1, so that F1
+// goes on where the speech stopped.  After the last item F1 starts again.
+void MainWindow::sayStatement(int step) {
+  const QStringList items = statementSaid();
+  if (statementAt_ < 0) {
+    statementAt_ = 0;
+  } else if (step < 0) {
+    statementAt_ = std::max(statementAt_ - 1, 0);
+  } else if (!statementCut_) {
+    statementAt_ = (statementAt_ + 1) % static_cast<int>(items.size());
+  }
+  const QString& said = items.at(statementAt_);
+  statementCut_ = false;
+  statementLasts_ = (said.count(u' ') + 1) * kSpokenWordMs;
+  statementSince_.start();
+  announcer_->say(said);
 }
 
 // Clicks button `button` where a click on it would land: only while it is
@@ -268,15 +399,16 @@ void MainWindow::clickIfEnabled(int button) {
   if (face->isEnabled()) {
     face->click();
   } else {
-    announcer_->say(buttonOffSaid(button));
+    announcer_->say(buttonOffSaid(form_, button));
   }
 }
 
 // The keys of the lists and of the capacity box that a pupil who cannot see
 // needs; true for a key taken here.
-//   In a list with no row chosen, the first arrow, Home, End or page key
-//   chooses the row the focus stands on (the top one at first) rather than
-//   moving past it, and with one row left it chooses that row: it is heard.
+//   In a list with no row chosen, the first arrow, Home, End, page key or
+//   Space chooses the row the focus stands on (the top one at first, or the
+//   pupil's place after a press took a stone away) rather than moving past
+//   it, and with one row left it chooses that row: it is heard.
 //   Enter on the pile presses "Товари", on the cart "Разтовари"; Ctrl+Enter
 //   on either presses "Нов курс".
 //   Typing into the locked capacity box says once why it is locked; typing
@@ -298,10 +430,18 @@ bool MainWindow::speechKey(QObject* watched, const QKeyEvent& key) {
     }
     const bool moves = key.key() == Qt::Key_Down || key.key() == Qt::Key_Up ||
                        key.key() == Qt::Key_Home || key.key() == Qt::Key_End ||
-                       key.key() == Qt::Key_PageDown || key.key() == Qt::Key_PageUp;
+                       key.key() == Qt::Key_PageDown || key.key() == Qt::Key_PageUp ||
+                       key.key() == Qt::Key_Space;
     if (moves && modifiers == Qt::NoModifier && list->count() > 0 &&
         list->selectedItems().isEmpty()) {
-      const int current = list->currentRow() >= 0 ? list->currentRow() : 0;
+      // With no row current, the arrow moves from the pupil's place: Down
+      // to the stone that took the place of the one a press took away, Up
+      // to the one above it.
+      const int place = place_.at(static_cast<std::size_t>(index));
+      const bool up = key.key() == Qt::Key_Up || key.key() == Qt::Key_PageUp;
+      const int current = list->currentRow() >= 0 ? list->currentRow()
+                          : place < 0             ? 0
+                                      : std::clamp(up ? place - 1 : place, 0, list->count() - 1);
       // The current row is let go first, so that the chosen one becomes the
       // current row anew: that is what a screen reader speaks.
       list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -370,7 +510,16 @@ void MainWindow::showList(int index) {
     while (tail < common - head && shown[shown.size() - 1 - tail] == rows[rows.size() - 1 - tail]) {
       ++tail;
     }
+    const int current = list->currentRow();
+    if (current >= static_cast<int>(head) && current < static_cast<int>(shown.size() - tail)) {
+      // The current row goes.  No other row becomes current in its stead,
+      // which a screen reader would name though Enter would not act on it;
+      // the pupil's place stays where it was, for the next arrow key.
+      place_.at(static_cast<std::size_t>(index)) = current;
+      list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     if (head == 0 && tail == 0) {
+      place_.at(static_cast<std::size_t>(index)) = -1;
       list->clear();
     } else {
       for (std::size_t row = shown.size() - tail; row > head; --row) {

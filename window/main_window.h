@@ -2,6 +2,7 @@
 // state, the handlers change it, and the window shows it after every handler.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -54,6 +55,8 @@ class MainWindow final : public QWidget, public MessageBoxHost {
   void connectSpeechKeys();
   bool speechKey(QObject* watched, const QKeyEvent& key);
   void clickIfEnabled(int button);
+  // F1 (`step` 1) and Shift+F1 (`step` -1): the statement page by page.
+  void sayStatement(int step);
 
   MainForm form_;
 
@@ -66,6 +69,16 @@ class MainWindow final : public QWidget, public MessageBoxHost {
   Announcer* announcer_ = nullptr;
   // Whether typing into the locked capacity box has been told why.
   bool lockTold_ = false;
+  // The item of the statement F1 said last (-1: none yet), when, how long it
+  // takes to say, and whether a key came before it could have been said to
+  // its end.
+  int statementAt_ = -1;
+  QElapsedTimer statementSince_;
+  qint64 statementLasts_ = 0;
+  bool statementCut_ = false;
+  // In each list, the row the pupil's place is on while no row is current:
+  // the row whose stone a press took away (-1: the top).
+  std::array<int, 2> place_{-1, -1};
 
   // What the widgets show, to change only what the model changed.
   std::array<Rows, 2> shownRows_;

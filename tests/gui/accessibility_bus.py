@@ -95,6 +95,8 @@ class ProgramWindow:
         """Finds each control of the layout table in the window, by its role
         and accessible name."""
         self.by_key = {(c["array"], c["index"]): self.control(c["kind"], c["name"]) for c in layout.controls}
+        # The X window carries the caption; its accessible name is shorter.
+        self.caption = layout.caption
         return self
 
     def __getitem__(self, key):
@@ -148,7 +150,7 @@ class ProgramWindow:
                                  "--name", "^" + re.escape(title) + "$", check=False).split()
 
     def x_window_id(self):
-        ids = self.x_windows(self.frame.name)
+        ids = self.x_windows(getattr(self, "caption", self.frame.name))
         if len(ids) != 1:
             raise AssertionError(f"{len(ids)} visible X windows of the program carry its caption")
         return ids[0]

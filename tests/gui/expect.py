@@ -18,6 +18,7 @@ class Layout:
     def __init__(self, helper):
         data = json.loads(subprocess.run([helper], capture_output=True, check=True, text=True).stdout)
         self.caption = data["caption"]
+        self.window_name = data["windowName"]
         self.client_size = (data["clientWidth"], data["clientHeight"])
         self.statement = data["statement"]
         self.pile_size = data["pileSize"]

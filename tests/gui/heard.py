@@ -39,11 +39,6 @@ def summary_lines(log):
     return [line.strip() for line in lines[:lines.index("")]]
 
 
-def full_word(full):
-    # With its comma, "пълен" is not found inside "не е пълен".
-    return ", пълен" if full else "не е пълен"
-
-
 def room_or_excess(o):
     """The load against the capacity after a stone moved: what still fits,
     the cart said full where nothing does, or by how much it is too heavy."""
@@ -61,22 +56,28 @@ def expected_parts(state, pile_name):
             return [pile_name, "0"]  # an empty pile has no figures
         return [pile_name, str(o["pileStones"]), o["pileTotal"], o["lightest"], o["heaviest"], o["first"]]
     if kind == "loaded":
-        return ["Натоварен", o["stone"], o["load"], o["capacity"]] + room_or_excess(o)
+        return ["Товар", o["load"], o["capacity"]] + room_or_excess(o) + ["Натоварен", o["stone"]]
     if kind == "overloaded":
-        return ["Натоварен", o["stone"], o["load"], o["capacity"], o["excess"], "повече", "разтоварете"]
+        return ["Товар", o["load"], o["capacity"], o["excess"], "повече", "Натоварен", o["stone"], "разтоварете"]
     if kind == "unloaded":
-        return ["Разтоварен", o["stone"], "края", o["load"] or "0", o["capacity"]] + room_or_excess(o)
+        return ["Товар", o["load"] or "0", o["capacity"]] + room_or_excess(o) + ["Разтоварен", o["stone"], "края"]
     if kind == "trip sent":
-        return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), str(o["stonesLeft"])]
+        return [f"Курс {o['trip']} {'пълен' if o['full'] else 'не е пълен'}", o["load"], o["capacity"],
+                str(o["stonesLeft"])]
     if kind == "run finished":
-        return [f"Курс {o['trip']}", o["load"], o["capacity"], full_word(o["full"]), "празна",
+        return [f"Курс {o['trip']} {'пълен' if o['full'] else 'не е пълен'}", o["load"], o["capacity"], "празна",
                 str(o["trips"]), "от тях", str(o["fullTrips"]), str(o["minimum"])]
     if kind == "empty trip sent":
         return ["празна", "нищо"]
     if kind == "no stone chosen":
         return ["Не е избран камък"]
     if kind == "report":
-        # A report with no plan (a capacity it cannot use) says no plan.
-        plan = [str(o["planTrips"]), "от тях", str(o["planFullTrips"])] if o["planTrips"] else []
-        return summary_lines(state["log"]) + plan
+        # The summary's figures, the minimum first: the total, the capacity,
+        # the full carts, the last trip's load, the trips in all; then the
+        # sequential plan's trips.  A capacity the report cannot use has no
+        # minimum and no plan: only the total and the capacity are said.
+        figures = [line.rsplit(":", 1)[-1].strip() for line in summary_lines(state["log"])[1:]]
+        if not o["planTrips"]:
+            return ["Няма минимум"] + figures[:2]
+        return figures[4:5] + figures[:4] + [str(o["planTrips"]), "от тях", str(o["planFullTrips"])]
     return ["Нищо не се промени"]

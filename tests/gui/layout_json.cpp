@@ -57,11 +57,13 @@ int main() {
   const int lightest = zorvadin::StoneWeight(0.0F);
   const int heaviest = zorvadin::StoneWeight(std::nextafter(1.0F, 0.0F));
   std::printf(
-      "{\"caption\": %s,\n \"clientWidth\": %d, \"clientHeight\": %d,\n"
+      "{\"caption\": %s, \"windowName\": %s,\n \"clientWidth\": %d, \"clientHeight\": %d,\n"
       " \"statement\": %s,\n \"pileSize\": %d, \"lightestStone\": %d, \"heaviestStone\": %d,\n"
       " \"controls\": [%s]}\n",
-      jsonString(zorvadin::kWindowCaption).c_str(), layout::pixels(layout::kClientSize).width(),
-      layout::pixels(layout::kClientSize).height(), jsonString(zorvadin::kTaskStatement).c_str(),
-      zorvadin::kPileSize, lightest, heaviest, controls.c_str());
+      jsonString(zorvadin::kWindowCaption).c_str(),
+      jsonString(layout::kWindowAccessibleName).c_str(),
+      layout::pixels(layout::kClientSize).width(), layout::pixels(layout::kClientSize).height(),
+      jsonString(zorvadin::kTaskStatement).c_str(), zorvadin::kPileSize, lightest, heaviest,
+      controls.c_str());
   return 0;
 }

@@ -23,8 +23,8 @@ def x_geometry(session, window_id):
 
 
 def check_window(session, window, layout):
-    check(window.frame.name == layout.caption,
-          f"the window's accessible name is {window.frame.name!r}, not the caption {layout.caption!r}")
+    check(window.frame.name == layout.window_name,
+          f"the window's accessible name is {window.frame.name!r}, not {layout.window_name!r}")
     window_id = window.x_window_id()
     title = session.tool("xdotool", "getwindowname", window_id).rstrip("\n")
     check(title == layout.caption, f"the window's title is {title!r}, not {layout.caption!r}")

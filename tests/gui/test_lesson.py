@@ -1,6 +1,6 @@
 """The lesson by ear, keys only, with Orca speaking in the language of
 --locale, on a fixed pile (the program of --fixed-pile, which deals its
-piles from a seeded source): the task statement by its key (F1); the
+piles from a seeded source): the task statement's question by its key (F1); the
 report for a capacity it cannot use, pressed twice (the second press
 changes nothing), and typing into the box it locked; a new pile, the
 capacity typed and the report with its plan; then the whole manual run to
@@ -85,7 +85,15 @@ class Lesson:
         self.key(key)
         expected = self.model.step("click", button)
         self.outcomes.append(expected["outcome"])
-        self.heard(mark, began, expected_parts(expected, self.pile_name), what)
+        parts = expected_parts(expected, self.pile_name)
+        self.heard(mark, began, parts, what)
+        if key == "Return" and button == LOAD:
+            # Enter in the pile, after the chosen stone was heard: only the
+            # key's echo (it ends with a blank) comes before the outcome, no
+            # row of either list.
+            said = self.reader.said(mark)
+            before = said[:said.index(spoken_with(said, parts))]
+            check(all(u.endswith(" ") for u in before), f"Orca said {before!r} before the outcome of {what!r}")
         if shows:
             wait_until_shows(self.window, expected, what)
         return expected
@@ -103,10 +111,9 @@ class Lesson:
         began = time.monotonic()
         self.key("F1")
         lines = [line.strip() for line in self.layout.statement.split("\r\n") if line.strip()]
-        # Said as its lines, the question last, then the keys.
-        self.reader.wait_said(mark, lambda said: holds_in_order(" ".join(said), [lines[0], lines[-1], "F1", "F2",
-                                                                                  "F3", "Ctrl+Enter"]),
-                              "the task statement by F1", SPEECH_WAIT)
+        # The question first, then the keys that page on through the statement.
+        self.reader.wait_said(mark, lambda said: holds_in_order(" ".join(said), [lines[-1], "F1", "Shift+F1"]),
+                              "the task statement's question by F1", SPEECH_WAIT)
         self.latencies.append((time.monotonic() - began, "F1"))
 
     def type_capacity(self, text):
@@ -165,6 +172,12 @@ class Lesson:
         self.key("Down")
         stone = self.model.step("select", PILE, 0)["pile"][0]
         self.heard(mark, began, [stone], f"the top stone {stone} chosen by Down")
+        if not again:
+            # Orca's place stayed in the pile through the press before: the
+            # list is not named again.
+            said = self.reader.said(mark)
+            before = said[:said.index(spoken_with(said, [stone]))]
+            check(not any(self.pile_name in u for u in before), f"Orca said {before!r} before the stone {stone}")
 
     def overload_undone(self):
         """After the overload: Enter on the pile refused, the last stone

@@ -57,6 +57,7 @@ class Presses:
         self.reader = reader
         self.model = model
         self.keys = Keyboard(window)
+        self.layout = layout
         self.pile_name = layout.control("List1", PILE)["name"]
         self.load_name = layout.control("Text1", 1)["name"]
         self.latencies = {}
@@ -65,7 +66,17 @@ class Presses:
     def press(self, button, what):
         """Presses `button` with Space and Return in turn; returns the mark
         before the press."""
-        self.keys.focus(self.window.button(button))
+        face = self.window.button(button)
+        moved = self.keys.focused() != face
+        focused_at = self.reader.mark()
+        self.keys.focus(face)
+        if moved:
+            # What Orca says of the button the focus came to is over before
+            # the key, which is then the last thing before the announcement.
+            control = self.layout.control("Command1", button)
+            last = control["toolTip"] or control["name"]
+            self.reader.wait_said(focused_at, lambda said: any(last in u for u in said),
+                                  f"the button {control['name']!r} as the focus came to it", SPEECH_WAIT)
         mark = self.reader.mark()
         self.started = time.monotonic()
         self.window.pupil.press(self.key)
@@ -79,9 +90,18 @@ class Presses:
         print(f"after {self.what!r}: {self.reader.said(mark)!r}")
 
     def outcome_heard(self, mark, state):
-        """The announcement carries what the logic says the press came to."""
+        """The announcement carries what the logic says the press came to,
+        and comes first: after the key's echo (an echo ends with a blank)
+        Orca says nothing of a new focus or row before it.  What it still
+        had to say of the button the focus came to may come before the
+        echo."""
         parts = expected_parts(state, self.pile_name)
         self.heard(mark, lambda said: spoken_with(said, parts), f"{state['outcome']['kind']} {parts!r}")
+        said = self.reader.said(mark)
+        before = said[:said.index(spoken_with(said, parts))]
+        echo = next((i for i, u in enumerate(before) if u.endswith(" ")), -1)
+        check(all(u.endswith(" ") for u in before[echo + 1:]),
+              f"after {self.what!r} Orca said {before!r} before the announcement")
 
     def new_pile(self):
         before = read_pile(self.window)

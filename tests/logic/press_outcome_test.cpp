@@ -31,7 +31,10 @@ std::string facts(const PressOutcome& o) {
       return "no stone chosen";
     case Outcome::PileDealt:
       return "pile " + std::to_string(o.pile.stones) + " total " + o.pile.total + " lightest " +
-             o.pile.lightest + " heaviest " + o.pile.heaviest + " first " + o.pile.first;
+             o.pile.lightest + " heaviest " + o.pile.heaviest + " first " + o.pile.first +
+             (o.dropped ? ", dropped trips " + std::to_string(o.dropped->run.trips) + " cart " +
+                              std::to_string(o.dropped->stonesOnCart) + " load " + o.dropped->load
+                        : "");
     case Outcome::Loaded:
       return "loaded " + o.stone + " load " + o.load + "/" + o.capacity + " room " + o.room;
     case Outcome::Overloaded:
@@ -48,7 +51,12 @@ std::string facts(const PressOutcome& o) {
              ", trips " + std::to_string(o.run.trips) + " full " + std::to_string(o.run.fullTrips) +
              " minimum " + (o.minimum ? std::to_string(*o.minimum) : "none");
     case Outcome::Report:
-      return "report, plan trips " + std::to_string(o.planTrips) + " full " +
+      return "report total " + o.report.total + "/" + o.report.capacity + " minimum " +
+             (o.report.minimum
+                  ? std::to_string(*o.report.minimum) + " full carts " +
+                        std::to_string(o.report.fullCarts) + " last " + o.report.lastTrip
+                  : "none") +
+             ", plan trips " + std::to_string(o.planTrips) + " full " +
              std::to_string(o.planFullTrips);
   }
   return "?";
@@ -73,6 +81,20 @@ const Case kCases[] = {
      "500",
      {press(kStartManual)},
      "pile 5 total 750 lightest 50 heaviest 250 first 200"},
+    // What "Нов обем" drops of a manual run: the trips sent off (an empty
+    // cart sent off is none) and the stones on the cart.
+    {"NewPileTellsTheRunItDropped",
+     {"200", "150", "100", "250", "50"},
+     "500",
+     {press(kStartManual), choose(kPile, 0), press(kLoadStone), press(kCommitTrip),
+      press(kCommitTrip), choose(kPile, 0), press(kLoadStone), choose(kPile, 0), press(kLoadStone),
+      press(kNewPile)},
+     "pile 50 total 6935 lightest 10 heaviest 289 first 10, dropped trips 1 cart 2 load 250"},
+    {"NewPileAfterTheReportDropsNoRun",
+     {"200", "150", "100", "250", "50"},
+     "500",
+     {press(kReportMinimum), press(kNewPile)},
+     "pile 50 total 6935 lightest 10 heaviest 289 first 10"},
     {"LoadWithinCapacity",
      {"200", "150", "100", "250", "50"},
      "500",
@@ -153,17 +175,17 @@ const Case kCases[] = {
      {"250", "250", "300", "300", "200"},
      "500",
      {press(kReportMinimum)},
-     "report, plan trips 3 full 2"},
+     "report total 1300/500 minimum 3 full carts 2 last 300, plan trips 3 full 2"},
     {"ReportPlanEndingFullHasNoEmptyTrip",
      {"250", "250", "300", "200"},
      "500",
      {press(kReportMinimum)},
-     "report, plan trips 2 full 2"},
+     "report total 1000/500 minimum 2 full carts 2 last 0, plan trips 2 full 2"},
     {"ReportWithAnUnusableCapacityHasNoPlan",
      {"250", "250"},
      "0",
      {press(kReportMinimum)},
-     "report, plan trips 0 full 0"},
+     "report total 500/0 minimum none, plan trips 0 full 0"},
     {"ReportOfOneStoneChangesNothing", {"250"}, "500", {press(kReportMinimum)}, "unchanged"},
 };
 
@@ -206,6 +228,16 @@ struct StateCase {
   std::string expected;
 };
 
+// Why each button is off, by button: "-" on, "b" before the manual run,
+// "o" the cart overloaded, "r" the report written, "m" the manual run on.
+std::string off(const MainForm& form) {
+  std::string why;
+  for (int button = kNewPile; button <= kStartManual; ++button) {
+    why += "-borm"[static_cast<int>(WhyButtonOff(form, button))];
+  }
+  return why;
+}
+
 std::string state(const MainForm& form) {
   const RunState s = StateOfRun(form);
   const char* lock[] = {"open", "after report", "manual run"};
@@ -213,28 +245,32 @@ std::string state(const MainForm& form) {
          " room '" + s.room + "' over '" + s.excess + "', pile " + std::to_string(s.stonesInPile) +
          " cart " + std::to_string(s.stonesOnCart) + ", trips " + std::to_string(s.run.trips) +
          " full " + std::to_string(s.run.fullTrips) + ", " +
-         lock[static_cast<int>(CapacityLockOf(form))];
+         lock[static_cast<int>(CapacityLockOf(form))] + ", off " + off(form);
 }
 
 const StateCase kStates[] = {
     {"AtStart",
      {},
-     "not manual, load ''/500 room '500' over '', pile 3 cart 0, trips 0 full 0, open"},
+     "not manual, load ''/500 room '500' over '', pile 3 cart 0, trips 0 full 0, open, off -bbb--"},
     {"AfterReport",
      {press(kReportMinimum)},
-     "not manual, load ''/500 room '500' over '', pile 3 cart 0, trips 0 full 0, after report"},
+     "not manual, load ''/500 room '500' over '', pile 3 cart 0, trips 0 full 0, after report, "
+     "off -bbbr-"},
     {"ManualOverloaded",
      {press(kStartManual), choose(kPile, 0), press(kLoadStone), choose(kPile, 0),
       press(kLoadStone)},
-     "manual, load '550'/500 room '' over '50', pile 1 cart 2, trips 0 full 0, manual run"},
+     "manual, load '550'/500 room '' over '50', pile 1 cart 2, trips 0 full 0, manual run, off "
+     "-o-omm"},
     {"ManualAfterTwoTrips",
      {press(kStartManual), choose(kPile, 1), press(kLoadStone), choose(kPile, 1), press(kLoadStone),
       press(kCommitTrip), press(kCommitTrip), choose(kPile, 0), press(kLoadStone),
       press(kCommitTrip)},
-     "manual, load ''/500 room '500' over '', pile 0 cart 0, trips 2 full 0, manual run"},
+     "manual, load ''/500 room '500' over '', pile 0 cart 0, trips 2 full 0, manual run, off "
+     "----mm"},
     {"NewPileOpensTheCapacity",
      {press(kStartManual), press(kNewPile)},
-     "not manual, load ''/500 room '500' over '', pile 50 cart 0, trips 0 full 0, open"},
+     "not manual, load ''/500 room '500' over '', pile 50 cart 0, trips 0 full 0, open, off "
+     "-bbb--"},
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }

@@ -7,11 +7,13 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -40,9 +42,9 @@ QString q(std::string_view text) { return layout::qstring(text); }
 
 // One key as the test writes it: "Tab", "Backtab", "Enter", "KeypadEnter",
 // "Return", "Space", "Down", "Up", "Home", "End", "Ctrl+A", "Ctrl+Enter",
-// "F1" to "F3", a count after a star ("Tab*3"), a key held down with the
-// number of its auto-repeats after a tilde ("Enter~2"), or "type:" and the
-// characters to type.
+// "F1" to "F3", "Shift+F1", a count after a star ("Tab*3"), a key held
+// down with the number of its auto-repeats after a tilde ("Enter~2"), or
+// "type:" and the characters to type.
 struct Key {
   Qt::Key key = Qt::Key_unknown;
   Qt::KeyboardModifiers modifiers;
@@ -83,6 +85,7 @@ std::optional<Key> parseKey(const QString& token) {
       {"Home", {Qt::Key_Home, Qt::NoModifier}},
       {"End", {Qt::Key_End, Qt::NoModifier}},
       {"F1", {Qt::Key_F1, Qt::NoModifier}},
+      {"Shift+F1", {Qt::Key_F1, Qt::ShiftModifier}},
       {"F2", {Qt::Key_F2, Qt::NoModifier}},
       {"F3", {Qt::Key_F3, Qt::NoModifier}},
   };
@@ -144,6 +147,21 @@ bool holdsInOrder(const QString& text, const QStringList& parts) {
     at += part.size();
   }
   return true;
+}
+
+// The marks a screen reader at its default punctuation level (Orca's "most")
+// names aloud, of those a text might hold: every one but the full stop,
+// comma, question and exclamation marks, and the plus of a key's name
+// ("Ctrl+Enter"), which Orca says as a key is called.
+QString namedMarks(const QString& text) {
+  static const QString marks = QStringLiteral(":;\"'„“”‘’‚«»()[]{}<>/\\|_~`–—-#$%&*=@^…");
+  QString found;
+  for (const QChar c : text) {
+    if (marks.contains(c)) {
+      found += c;
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -334,60 +352,91 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QCOMPARE(iface->parent(), window);
     QVERIFY(window->indexOfChild(iface) >= 0);
-    QCOMPARE(window->text(QAccessible::Name), q(zorvadin::kWindowCaption));
+    // The window is called by the program's name; its caption on screen
+    // starts with the web address.
+    QCOMPARE(window->text(QAccessible::Name), q(layout::kWindowAccessibleName));
   }
 
   // After the last key's press, the notification says what the press came
   // to, in one sentence: the pile in brief, the stone and the load against
   // the capacity, the trip with its number, whether full and the stones
-  // left; after the report its summary and the plan's trips.  A press that
+  // left; after the report its figures and the plan's trips.  A press that
   // changes nothing says so.  The first pile is 10, 13, ... 157 (4175 in
   // all), the second 160, ... 289, 12, ... 27.
   void pressesAreAnnounced_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("said");
-    const QString plan =
-        QStringLiteral(" При последователно натоварване: %1 курса, от тях 0 пълни.");
-    QTest::newRow("the report") << QStringList{"Tab*4", "Enter"} << "summary" + plan.arg(10);
+    QTest::newRow("the report")
+        << QStringList{"Tab*4", "Enter"}
+        << "Минимумът е 9 курса. Общото тегло на камъните е 4175, товарът за курс е 500. Напълно "
+           "натоварени каруци 8, последният курс пренася 175. При последователно натоварване 10 "
+           "курса, от тях 0 пълни.";
     QTest::newRow("the report after a new pile")
-        << QStringList{"Tab*3", "Return", "Tab", "Enter"} << "summary" + plan.arg(28);
+        << QStringList{"Tab*3", "Return", "Tab", "Enter"}
+        << "Минимумът е 20 курса. Общото тегло на камъните е 9995, товарът за курс е 500. Напълно "
+           "натоварени каруци 19, последният курс пренася 495. При последователно натоварване 28 "
+           "курса, от тях 0 пълни.";
     // For 23, 10 and 13 fill the plan's first trip; every later stone is a
-    // trip of its own.
+    // trip of its own.  4175 is 181 full carts of 23 and 12.
     QTest::newRow("the report with a full trip in its plan")
         << QStringList{"Backtab", "Ctrl+A", "type:23", "Tab*5", "Enter"}
-        << "summary При последователно натоварване: 49 курса, от тях 1 пълен.";
+        << "Минимумът е 182 курса. Общото тегло на камъните е 4175, товарът за курс е 23. Напълно "
+           "натоварени каруци 181, последният курс пренася 12. При последователно натоварване 49 "
+           "курса, от тях 1 пълен.";
+    QTest::newRow("the report with a capacity it cannot use")
+        << QStringList{"Backtab", "Ctrl+A", "type:0", "Tab*5", "Enter"}
+        << "Няма минимум, товароносимостта трябва да е цяло число, поне 1. Общото тегло на "
+           "камъните е 4175, товарът за курс е 0.";
     QTest::newRow("manual trips started")
         << QStringList{"Tab*5", "Space"}
-        << "Ръчно товарене. Кариера: 50 камъка, общо 4175, от 10 до 157; първият е 10.";
+        << "Ръчно товарене. В Кариера 50 камъка, общо 4175, от 10 до 157, първият е 10.";
     QTest::newRow("a new pile") << QStringList{"Tab*3", "Return"}
-                                << "Кариера: 50 камъка, общо 9995, от 12 до 289; първият е 160.";
-    QTest::newRow("a stone loaded")
-        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter"}
-        << "Натоварен 10: товар 10 от 500, свободни 490.";
+                                << "В Кариера 50 камъка, общо 9995, от 12 до 289, първият е 160.";
+    // "Нов обем" during the manual run says what it dropped.
+    QTest::newRow("a new pile during the manual run")
+        << QStringList{"Tab*5", "Enter", "Down",  "Enter", "Ctrl+Enter", "Down",
+                       "Enter", "Down",  "Enter", "Tab*2", "Return"}
+        << "В Кариера 50 камъка, общо 9995, от 12 до 289, първият е 160. Ръчното товарене спря, "
+           "отпаднаха изпратените 1 курс и 2 камъка с товар 29 в Транспорт.";
+    QTest::newRow("a stone loaded") << QStringList{"Tab*5", "Enter", "Space", "Tab*3", "Enter"}
+                                    << "Товар 10 от 500, свободни 490. Натоварен 10.";
     QTest::newRow("a stone loaded above the capacity")
-        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Backtab*6", "Space",
+        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Space",
                        "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
-        << "Натоварен 13: товар 23 от 20, с 3 повече, разтоварете камък.";
+        << "Товар 23 от 20, с 3 повече. Натоварен 13, разтоварете камък.";
     QTest::newRow("a stone that fills the cart exactly")
-        << QStringList{"Backtab", "Ctrl+A", "type:23",   "Tab*6", "Enter", "Backtab*6", "Space",
-                       "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
-        << "Натоварен 13: товар 23 от 23, каруцата е пълна.";
-    QTest::newRow("a full trip sent off")
-        << QStringList{"Backtab",   "Ctrl+A", "type:23", "Tab*6", "Enter",
-                       "Backtab*6", "Space",  "Tab*3",   "Enter", "Backtab*3",
-                       "Down",      "Tab*3",  "Enter",   "Tab*2", "Enter"}
-        << "Курс 1: 23 от 23, пълен; остават 48 камъка.";
+        << QStringList{"Backtab", "Ctrl+A", "type:23", "Tab*6", "Enter",
+                       "Down",    "Enter",  "Down",    "Enter"}
+        << "Товар 23 от 23, каруцата е пълна. Натоварен 13.";
+    QTest::newRow("a stone loaded with a capacity below zero")
+        << QStringList{"Backtab", "Ctrl+A", "type:-5", "Tab*6", "Enter", "Down", "Enter"}
+        << "Товар 10 от минус 5, с 15 повече. Натоварен 10, разтоварете камък.";
     QTest::newRow("a stone unloaded")
-        << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
-                       "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
-        << "Разтоварен 10, върнат в края на кариерата: товар 0 от 500, свободни 500.";
+        << QStringList{"Tab*5",     "Enter", "Space", "Tab*3", "Space",
+                       "Backtab*2", "Space", "Tab*3", "Enter"}
+        << "Товар 0 от 500, свободни 500. Разтоварен 10, върнат в края на Кариера.";
     QTest::newRow("a trip sent off")
-        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Space", "Tab*2", "Enter"}
-        << "Курс 1: 10 от 500, не е пълен; остават 49 камъка.";
-    QTest::newRow("an empty cart sent off") << QStringList{"Tab*5", "Enter", "Backtab", "Enter"}
-                                            << "Каруцата е празна: курсът не пренесе нищо.";
+        << QStringList{"Tab*5", "Enter", "Space", "Tab*3", "Space", "Tab*2", "Enter"}
+        << "Курс 1 не е пълен, 10 от 500. Остават 49 камъка.";
+    QTest::newRow("a full trip sent off")
+        << QStringList{"Backtab", "Ctrl+A", "type:23", "Tab*6", "Enter",
+                       "Down",    "Enter",  "Down",    "Enter", "Ctrl+Enter"}
+        << "Курс 1 пълен, 23 от 23. Остават 48 камъка.";
+    QStringList eachStoneATrip{"Tab*5", "Enter"};
+    for (int stone = 0; stone < 50; ++stone) {
+      eachStoneATrip << "Down"
+                     << "Enter"
+                     << "Ctrl+Enter";
+    }
+    QTest::newRow("the last stone sent off")
+        << eachStoneATrip
+        << "Курс 50 не е пълен, 157 от 500. Кариерата е празна. Изпратени 50 курса, от тях 0 "
+           "пълни. Минимумът е 9.";
+    QTest::newRow("an empty cart sent off") << QStringList{"Tab*5", "Enter", "Tab*5", "Enter"}
+                                            << "Каруцата е празна, курсът не пренесе нищо.";
     QTest::newRow("nothing chosen to load")
-        << QStringList{"Tab*5", "Enter", "Backtab*3", "Enter"} << "Не е избран камък в Кариера.";
+        << QStringList{"Tab*5", "Enter", "Tab*3", "Enter"}
+        << "Не е избран камък в Кариера, изберете го със стрелка.";
   }
   void pressesAreAnnounced() {
     QFETCH(QStringList, keys);
@@ -397,25 +446,9 @@ class AccessibilityTest : public QObject {
     if (QTest::currentTestFailed()) {
       return;
     }
-    const zorvadin::MainForm& form = window_->form();
     QAccessibleInterface* notification = this->notification();
     QVERIFY(notification != nullptr);
-    const QString heard = notification->text(QAccessible::Name);
-    if (said.startsWith(QLatin1String("summary"))) {
-      const QStringList lines = q(form.Text1[zorvadin::kLog].text()).split(QStringLiteral("\r\n"));
-      const qsizetype blank = lines.indexOf(QString());
-      QStringList parts;
-      for (const QString& line : lines.mid(0, blank)) {
-        parts << line.trimmed();
-      }
-      QVERIFY2(parts.size() >= 3 && blank + 2 < lines.size(), qPrintable(lines.join(u'|')));
-      QCOMPARE(heard, parts.join(u' ') + said.mid(7));
-      // Only the summary: the plan below the empty line is left to the log.
-      QVERIFY2(!heard.contains(lines.at(blank + 1).trimmed()), qPrintable(heard));
-      QVERIFY2(!heard.contains(lines.at(blank + 2).trimmed()), qPrintable(heard));
-    } else {
-      QCOMPARE(heard, said);
-    }
+    QCOMPARE(notification->text(QAccessible::Name), said);
     // The notification is none of the window's controls.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
     QCOMPARE(window->childCount(), static_cast<int>(layout::kControls.size()));
@@ -432,38 +465,50 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("pileRows");
     QTest::addColumn<QString>("cart");
-    const QStringList manual{"Tab*5", "Enter", "Backtab*6"};  // on the pile, manual trips on
-    QTest::newRow("F1 at start-up") << QStringList{"F1"} << "statement" << 50 << "";
-    QTest::newRow("F1 after the report replaced it")
-        << QStringList{"Tab*4", "Enter", "F1"} << "statement" << 50 << "";
+    const QStringList manual{"Tab*5", "Enter"};  // on the pile, manual trips on
+    QTest::newRow("F1 at start-up: the question") << QStringList{"F1"} << "statement 0" << 50 << "";
+    QTest::newRow("F1 after the report replaced the statement")
+        << QStringList{"Tab*4", "Enter", "F1"} << "statement 0" << 50 << "";
+    QTest::newRow("F1 again goes on") << QStringList{"F1*3"} << "statement 2" << 50 << "";
+    QTest::newRow("Shift+F1 goes back")
+        << QStringList{"F1*3", "Shift+F1"} << "statement 1" << 50 << "";
+    QTest::newRow("Shift+F1 stays at the question")
+        << QStringList{"F1", "Shift+F1*2"} << "statement 0" << 50 << "";
+    QTest::newRow("F1 says the item a key cut short again")
+        << QStringList{"F1*2", "Tab", "F1"} << "statement 1" << 50 << "";
+    const auto items = static_cast<int>(zorvadin::statementSaid().size());
+    QTest::newRow("F1 on the last item")
+        << QStringList{QStringLiteral("F1*%1").arg(items)} << "statement end" << 50 << "";
+    QTest::newRow("F1 goes round after the last item")
+        << QStringList{QStringLiteral("F1*%1").arg(items + 1)} << "statement 0" << 50 << "";
+    QTest::newRow("F2 before any announcement says the keys")
+        << QStringList{"F2"} << zorvadin::keysSaid() << 50 << "";
     QTest::newRow("F2 repeats the last announcement")
         << QStringList{"Tab*3", "Return", "Tab", "F3", "Backtab", "Return", "F2"}
-        << "Кариера: 50 камъка, общо 5175, от 30 до 177; първият е 30." << 50 << "";
+        << "В Кариера 50 камъка, общо 5175, от 30 до 177, първият е 30." << 50 << "";
     QTest::newRow("F3 before the manual run")
         << QStringList{"F3"}
-        << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
+        << "Товароносимост 500. В Кариера 50 камъка. Ръчното товарене не е започнало." << 50 << "";
     QTest::newRow("F3 during the manual run")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter", "Down", "Enter", "F3"}
-        << "Товар 13 от 500, свободни 487; в Кариера 48 камъка, в Транспорт 1; изпратени 1 курс, "
-           "от "
-           "тях 0 пълни."
+        << "Товар 13 от 500, свободни 487. В Кариера 48 камъка, в Транспорт 1. Изпратени 1 курс, "
+           "от тях 0 пълни."
         << 48 << "13";
     QTest::newRow("Enter loads the chosen stone")
-        << manual + QStringList{"Down*2", "Enter"} << "Натоварен 13: товар 13 от 500, свободни 487."
+        << manual + QStringList{"Down*2", "Enter"} << "Товар 13 от 500, свободни 487. Натоварен 13."
         << 49 << "13";
     QTest::newRow("Enter on the cart unloads the chosen stone")
         << manual + QStringList{"Down", "Enter", "Down", "Enter", "Tab", "Up", "Enter"}
-        << "Разтоварен 10, върнат в края на кариерата: товар 13 от 500, свободни 487." << 49
-        << "13";
+        << "Товар 13 от 500, свободни 487. Разтоварен 10, върнат в края на Кариера." << 49 << "13";
     QTest::newRow("Ctrl+Enter sends the trip off")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter"}
-        << "Курс 1: 10 от 500, не е пълен; остават 49 камъка." << 49 << "";
+        << "Курс 1 не е пълен, 10 от 500. Остават 49 камъка." << 49 << "";
     QTest::newRow("Enter held in the pile loads once")
-        << manual + QStringList{"Down", "Enter~2"} << "Натоварен 10: товар 10 от 500, свободни 490."
+        << manual + QStringList{"Down", "Enter~2"} << "Товар 10 от 500, свободни 490. Натоварен 10."
         << 49 << "10";
     QTest::newRow("Ctrl+Enter held sends one trip off")
         << manual + QStringList{"Down", "Enter", "Ctrl+Enter~2"}
-        << "Курс 1: 10 от 500, не е пълен; остават 49 камъка." << 49 << "";
+        << "Курс 1 не е пълен, 10 от 500. Остават 49 камъка." << 49 << "";
     // The whole pile by keys for a capacity of 318, each trip sent off when
     // the next stone would not fit: of its 15 trips the 1st and the 7th
     // are full (10 + ... + 43, 103 + 106 + 109), the last carries 311, and
@@ -481,31 +526,51 @@ class AccessibilityTest : public QObject {
     }
     QTest::newRow("the last trip sent off")
         << wholeRun + QStringList{"Ctrl+Enter"}
-        << "Курс 15: 311 от 318, не е пълен; кариерата е празна: 15 курса, от тях 2 пълни, а "
-           "минимумът е 14."
+        << "Курс 15 не е пълен, 311 от 318. Кариерата е празна. Изпратени 15 курса, от тях 2 "
+           "пълни. Минимумът е 14."
         << 0 << "";
+    QTest::newRow("typing the first digits of a stone chooses it")
+        << manual + QStringList{"type:15"} << "Избран 151." << 50 << "";
+    // A key for a button that is off says why, and what turns it on.
     QTest::newRow("Enter with Товари off")
-        << QStringList{"Tab", "Down", "Enter"} << "Бутонът „Товари“ сега не действа." << 50 << "";
+        << QStringList{"Tab", "Down", "Enter"} << "Товари не действа, първо натиснете Пореден курс."
+        << 50 << "";
     QTest::newRow("Ctrl+Enter with Нов курс off")
-        << QStringList{"Tab", "Down", "Ctrl+Enter"} << "Бутонът „Нов курс“ сега не действа." << 50
-        << "";
+        << QStringList{"Tab", "Down", "Ctrl+Enter"}
+        << "Нов курс не действа, първо натиснете Пореден курс." << 50 << "";
+    QTest::newRow("Enter on the cart with Разтовари off")
+        << QStringList{"Tab*2", "Down", "Enter"}
+        << "Разтовари не действа, първо натиснете Пореден курс." << 50 << "";
+    QTest::newRow("Enter with the cart too heavy")
+        << QStringList{"Backtab", "Ctrl+A", "type:20", "Tab*6", "Enter", "Down",
+                       "Enter",   "Down",   "Enter",   "Down",  "Enter"}
+        << "Товари не действа, каруцата е претоварена, разтоварете камък." << 48 << "10,13";
+    QTest::newRow("Ctrl+Enter with the cart too heavy")
+        << QStringList{"Backtab", "Ctrl+A", "type:20", "Tab*6", "Enter",
+                       "Down",    "Enter",  "Down",    "Enter", "Ctrl+Enter"}
+        << "Нов курс не действа, каруцата е претоварена, разтоварете камък." << 48 << "10,13";
     QTest::newRow("typing into the capacity locked by the report")
-        << QStringList{"Tab*4", "Enter", "Tab*2", "type:1"}
-        << "Товароносимостта е заключена след „Минимален“; „Нов обем“ я отключва." << 50 << "";
+        << QStringList{"Tab*4", "Enter", "Backtab", "type:1"}
+        << "Товароносимостта е заключена след Минимален. Бутонът Нов обем я отключва с нова "
+           "кариера."
+        << 50 << "";
     QTest::newRow("the lock is told once")
-        << QStringList{"Tab*4", "Enter", "Tab*2", "type:1", "F3", "type:2"}
-        << "Товароносимост 500; в Кариера 50 камъка; ръчното товарене не е започнало." << 50 << "";
+        << QStringList{"Tab*4", "Enter", "Backtab", "type:1", "F3", "type:2"}
+        << "Товароносимост 500. В Кариера 50 камъка. Ръчното товарене не е започнало." << 50 << "";
     QTest::newRow("the lock is told again once it has been opened and locked again")
-        << QStringList{"Tab*4",  "Enter", "Tab*2", "type:1", "Backtab*3",
-                       "Return", "Tab",   "Enter", "Tab*2",  "type:2"}
-        << "Товароносимостта е заключена след „Минимален“; „Нов обем“ я отключва." << 50 << "";
+        << QStringList{"Tab*4",  "Enter", "Backtab", "type:1", "Tab*4",
+                       "Return", "Tab",   "Enter",   "Backtab", "type:2"}
+        << "Товароносимостта е заключена след Минимален. Бутонът Нов обем я отключва с нова "
+           "кариера."
+        << 50 << "";
     QTest::newRow("typing into the capacity locked by the manual run")
-        << QStringList{"Tab*5", "Enter", "Tab", "type:1"}
-        << "Товароносимостта е заключена по време на ръчното товарене; „Нов обем“ я отключва." << 50
-        << "";
+        << manual +
+               QStringList{"Down", "Enter", "Ctrl+Enter", "Down", "Enter", "Backtab*2", "type:1"}
+        << "Товароносимостта е заключена по време на ръчното товарене. Бутонът Нов обем я "
+           "отключва и отхвърля изпратените 1 курс и 1 камък с товар 13 в Транспорт."
+        << 48 << "13";
     QTest::newRow("typing past the capacity's length")
-        << QStringList{"Backtab", "type:9999"} << "Товароносимостта е най-много 3 знака." << 50
-        << "";
+        << QStringList{"Backtab", "type:9999"} << "Товароносимостта е до 3 знака." << 50 << "";
   }
   void speechKeys() {
     QFETCH(QStringList, keys);
@@ -520,14 +585,11 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* notification = this->notification();
     QVERIFY(notification != nullptr);
     const QString heard = notification->text(QAccessible::Name);
-    if (said == QLatin1String("statement")) {
-      QStringList lines;
-      for (const QString& line : q(zorvadin::kTaskStatement).split(QStringLiteral("\r\n"))) {
-        if (!line.trimmed().isEmpty()) {
-          lines << line.trimmed();
-        }
-      }
-      QCOMPARE(heard, (lines + QStringList{zorvadin::keysSaid()}).join(u' '));
+    if (said.startsWith(QLatin1String("statement "))) {
+      // The items of F1, by their place: "end" is the last.
+      const QStringList items = zorvadin::statementSaid();
+      const QString at = said.mid(10);
+      QCOMPARE(heard, at == QLatin1String("end") ? items.back() : items.at(at.toInt()));
     } else {
       QCOMPARE(heard, said);
     }
@@ -538,6 +600,117 @@ class AccessibilityTest : public QObject {
       cartRows << q(row);
     }
     QCOMPARE(cartRows.join(u','), cart);
+  }
+
+  // No announcement holds a mark a screen reader would name: every outcome
+  // of a press, every key that needs no sight, each item of F1, the keys.
+  void outcomesNameNoMarks_data() { pressesAreAnnounced_data(); }
+  void outcomesNameNoMarks() {
+    QFETCH(QStringList, keys);
+    openActive();
+    press(keys);
+    QAccessibleInterface* notification = this->notification();
+    QVERIFY(notification != nullptr);
+    const QString heard = notification->text(QAccessible::Name);
+    QVERIFY(!heard.isEmpty());
+    QVERIFY2(namedMarks(heard).isEmpty(), qPrintable(namedMarks(heard) + u' ' + heard));
+  }
+  void keysNameNoMarks_data() { speechKeys_data(); }
+  void keysNameNoMarks() { outcomesNameNoMarks(); }
+  void statementNamesNoMarks() {
+    const QStringList items = zorvadin::statementSaid() << zorvadin::keysSaid();
+    for (const QString& item : items) {
+      QVERIFY2(namedMarks(item).isEmpty(), qPrintable(namedMarks(item) + u' ' + item));
+    }
+    // The interval is said in words.
+    QVERIFY(items.join(u' ').contains(QStringLiteral("от интервала от 10 до 300")));
+  }
+
+  // The spoken statement is the statement's own words, in their order: a
+  // paragraph for each of its lines (a sentence broken across two lines is
+  // one), the interval "[10..300]" said "от 10 до 300", the question first
+  // and last.
+  void statementIsSaidInItsOwnWords() {
+    static const QRegularExpression word(QStringLiteral(R"(\w+)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    const auto words = [](const QString& text) {
+      QStringList found;
+      for (auto match = word.globalMatch(text); match.hasNext();) {
+        found << match.next().captured();
+      }
+      return found;
+    };
+    QStringList written = words(q(zorvadin::kTaskStatement));
+    const qsizetype interval = written.indexOf(QStringLiteral("10"));
+    QVERIFY(interval > 0 && written.at(interval + 1) == QLatin1String("300"));
+    written.insert(interval + 1, QStringLiteral("до"));
+    written.insert(interval, QStringLiteral("от"));
+    const QStringList paragraphs = zorvadin::statementParagraphs();
+    QCOMPARE(words(paragraphs.join(u' ')), written);
+    QCOMPARE(paragraphs.size(), 22);
+    const QStringList items = zorvadin::statementSaid();
+    QVERIFY(items.front().startsWith(paragraphs.back()));
+    QCOMPARE(items.mid(1, paragraphs.size()), paragraphs);
+  }
+
+  // After a press takes a stone out of a list the pupil keeps the place:
+  // no other row becomes current in its stead (a screen reader would name
+  // it, though Enter would not act on it), and the next arrow key moves on
+  // from the row the pupil was on.  Every row that becomes current in the
+  // focused list is the chosen one.  The pile is 10, 13, 16, 19, ...
+  void listsKeepThePlace_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("stone");
+    const QStringList manual{"Tab*5", "Enter"};
+    const QStringList threeLoaded = manual + QStringList{"Down", "Enter", "Down", "Enter",
+                                                         "Down", "Enter", "Tab"};  // 10, 13, 16
+    QTest::newRow("Enter loads the third stone")
+        << manual + QStringList{"Down*3", "Enter"} << 0 << -1 << "";
+    QTest::newRow("Down after it")
+        << manual + QStringList{"Down*3", "Enter", "Down"} << 0 << 2 << "19";
+    QTest::newRow("Up after it") << manual + QStringList{"Down*3", "Enter", "Up"} << 0 << 1 << "13";
+    QTest::newRow("Space after it")
+        << manual + QStringList{"Down*3", "Enter", "Space"} << 0 << 2 << "19";
+    QTest::newRow("Enter unloads in the cart")
+        << threeLoaded + QStringList{"Up", "Enter"} << 1 << -1 << "";
+    QTest::newRow("Down after the unload")
+        << threeLoaded + QStringList{"Up", "Enter", "Down"} << 1 << 1 << "16";
+    QTest::newRow("Up after the unload")
+        << threeLoaded + QStringList{"Up", "Enter", "Up"} << 1 << 0 << "10";
+    QTest::newRow("the last row unloaded")
+        << threeLoaded + QStringList{"Enter", "Down"} << 1 << 1 << "13";
+  }
+  void listsKeepThePlace() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, list);
+    QFETCH(int, selected);
+    QFETCH(QString, stone);
+    openActive();
+    press(keys.mid(0, keys.size() - 1));
+    QListWidget* rows = this->list(list);
+    QCOMPARE(QApplication::focusWidget(), rows);
+    // The selection model's own signal: the list's are blocked while the
+    // window shows the model.
+    QSignalSpy current(rows->selectionModel(), &QItemSelectionModel::currentChanged);
+    press({keys.back()});
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+    const zorvadin::ListBox& box = window_->form().List1.at(static_cast<std::size_t>(list));
+    QCOMPARE(box.selected().value_or(-1), selected);
+    QCOMPARE(rows->currentRow(), selected);
+    if (selected >= 0) {
+      QCOMPARE(q(box.row(selected)), stone);
+    }
+    for (const QList<QVariant>& change : current) {
+      const int row = change.at(0).toModelIndex().row();
+      QVERIFY2(
+          row < 0 || row == selected,
+          qPrintable(
+              QStringLiteral("row %1 became current, row %2 is chosen").arg(row).arg(selected)));
+    }
   }
 
   // The keys are told by the window itself, as its description.
@@ -557,7 +730,7 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<int>("pileSelected");
     QTest::addColumn<QString>("pileFirst");
-    const QStringList manual{"Tab*5", "Enter", "Backtab*6"};
+    const QStringList manual{"Tab*5", "Enter"};
     QStringList toLast = manual;
     for (int stone = 0; stone < 49; ++stone) {
       toLast << "Down"
@@ -640,7 +813,7 @@ class AccessibilityTest : public QObject {
     QFETCH(QString, firstRow);
     openActive();
     // A stone in the cart: Пореден курс, the third stone, Товари.
-    press({"Tab*5", "Enter", "Backtab*6", "Down*3", "Tab*3", "Enter"});
+    press({"Tab*5", "Enter", "Down*3", "Tab*3", "Enter"});
     QWidget* label = control(QStringLiteral("Label1_%1").arg(index));
     QListWidget* rowsList = list(index);
     // The label stands right over its list.
@@ -674,14 +847,15 @@ class AccessibilityTest : public QObject {
         << QStringList{} << "Backtab"
         << QStringList{"Text1_2",    "Text1_1", "Command1_5", "Command1_4",
                        "Command1_0", "List1_1", "List1_0",    "Text1_0"};
+    // "Пореден курс" switches itself off and hands the focus to the pile.
     QTest::newRow("Tab while loading by hand")
         << QStringList{"Tab*5", "Enter"} << "Tab"
-        << QStringList{"Text1_2",    "Text1_0",    "List1_0",    "List1_1", "Command1_0",
-                       "Command1_1", "Command1_2", "Command1_3", "Text1_1"};
+        << QStringList{"List1_1", "Command1_0", "Command1_1", "Command1_2", "Command1_3",
+                       "Text1_1", "Text1_2",    "Text1_0",    "List1_0"};
     QTest::newRow("Shift+Tab while loading by hand")
         << QStringList{"Tab*5", "Enter"} << "Backtab"
-        << QStringList{"Command1_3", "Command1_2", "Command1_1", "Command1_0", "List1_1",
-                       "List1_0",    "Text1_0",    "Text1_2",    "Text1_1"};
+        << QStringList{"Text1_0",    "Text1_2",    "Text1_1", "Command1_3", "Command1_2",
+                       "Command1_1", "Command1_0", "List1_1", "List1_0"};
   }
   void tabOrder() {
     QFETCH(QStringList, setup);
@@ -713,57 +887,62 @@ class AccessibilityTest : public QObject {
     const QString report =
         "За определяне на минимален брой курсове: \nОбщо тегло на камъните: 4175\n"
         "Максимален товар за всеки курс: 500\n";
-    // Минимален switches itself off; the focus moves on to Пореден курс.
+    // Минимален switches itself off; the focus goes to the log, where the
+    // report is.
     QTest::newRow("the report by Enter")
         << QStringList{"Tab*4", "Enter"} << report << false << "157" << -1 << QStringList{} << ""
         << "100001"
-        << "Command1_5";
+        << "Text1_0";
     QTest::newRow("the report by Return")
         << QStringList{"Tab*4", "Return"} << report << false << "157" << -1 << QStringList{} << ""
         << "100001"
-        << "Command1_5";
+        << "Text1_0";
     QTest::newRow("the report by the keypad's Enter")
         << QStringList{"Tab*4", "KeypadEnter"} << report << false << "157" << -1 << QStringList{}
         << ""
         << "100001"
-        << "Command1_5";
+        << "Text1_0";
     QTest::newRow("the report by Space")
         << QStringList{"Tab*4", "Space"} << report << false << "157" << -1 << QStringList{} << ""
         << "100001"
-        << "Command1_5";
+        << "Text1_0";
     QTest::newRow("arrow keys choose the pile's rows")
         << QStringList{"Tab", "Down*3", "Up"} << "Постановка на задачата" << false << "157" << 1
         << QStringList{} << ""
         << "100011"
         << "List1_0";
-    // Пореден курс switches itself off; the focus moves on to the load box.
+    // Пореден курс switches itself off; the focus goes to the pile.
     // Space chooses the row the focus stands on, an arrow key the next one;
     // after a stone has left the pile no row is current, and the first
     // arrow key chooses the first row.
     QTest::newRow("a whole manual trip")
-        << QStringList{"Tab*5",     "Enter",  "Backtab*6", "Space",  "Tab*3", "Space",
-                       "Backtab*3", "Down*2", "Tab*3",     "Return", "Tab*2", "Enter"}
+        << QStringList{"Tab*5",  "Enter", "Space",  "Tab*3", "Space", "Backtab*3",
+                       "Down*2", "Tab*3", "Return", "Tab*2", "Enter"}
         << "Курс: 10 + 16 = 26\n"
         << true << "157" << -1 << QStringList{} << ""
         << "111100"
         << "Command1_3";
     QTest::newRow("a stone back from the cart")
-        << QStringList{"Tab*5", "Enter",     "Backtab*6", "Space", "Tab*3",
-                       "Space", "Backtab*2", "Space",     "Tab*3", "Enter"}
+        << QStringList{"Tab*5",     "Enter", "Space", "Tab*3", "Space",
+                       "Backtab*2", "Space", "Tab*3", "Enter"}
         << "" << true << "10" << -1 << QStringList{} << "0"
         << "111100"
         << "Command1_2";
     // Товари switches itself off over the capacity; the focus moves on to
     // Разтовари.
     QTest::newRow("an overloaded cart")
-        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Backtab*6", "Space",
+        << QStringList{"Backtab", "Ctrl+A", "type:20",   "Tab*6", "Enter", "Space",
                        "Tab*3",   "Enter",  "Backtab*3", "Down",  "Tab*3", "Enter"}
         << "" << true << "157" << -1 << QStringList{"10", "13"} << "23"
         << "101000"
         << "Command1_2";
+    QTest::newRow("Пореден курс hands the focus to the pile")
+        << QStringList{"Tab*5", "Space"} << "" << true << "157" << -1 << QStringList{} << ""
+        << "111100"
+        << "List1_0";
     QTest::newRow("Нов обем after a loaded stone")
-        << QStringList{"Tab*5", "Enter", "Backtab*6", "Space", "Tab*3", "Enter", "Backtab", "Enter"}
-        << "" << true << "27" << -1 << QStringList{} << "10"
+        << QStringList{"Tab*5", "Enter", "Space", "Tab*3", "Enter", "Backtab", "Enter"} << ""
+        << true << "27" << -1 << QStringList{} << "10"
         << "100011"
         << "Command1_0";
   }

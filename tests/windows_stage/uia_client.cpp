@@ -780,13 +780,10 @@ int main(int argc, char* argv[]) {
           checkTabRound(program, replay.enabled(), first, "at start-up", true);
           readPile(program, replay);
           press(program, replay, zorvadin::kStartManual, tracePath);
-          // The pressed button is disabled by its press: the focus moves on
-          // to the next control that takes it.
+          // The pressed button is disabled by its press: the focus goes to
+          // the pile, where the pupil loads the stones.
           settle();
-          std::vector<bool> before = replay.enabled();
-          before.at(zorvadin::kStartManual) = true;
-          const std::string next =
-              expectedTabs(program, before, program.buttonId(zorvadin::kStartManual)).front();
+          const std::string next = program.listId(zorvadin::kPile);
           const std::string at = controlOf(focusAt(focusCount() - 1));
           if (at != next) {
             fail("after its press disabled " + program.buttonId(zorvadin::kStartManual) +

@@ -61,7 +61,7 @@ std::vector<std::string> rows(const ListBox& list) {
 }  // namespace
 
 ExpectedWindow expectedWindow() {
-  ExpectedWindow window{"MainForm", std::string(kWindowCaption), {}};
+  ExpectedWindow window{"MainForm", std::string(layout::kWindowAccessibleName), {}};
   for (const layout::Control& c : layout::kControls) {
     // Pictures and labels take no focus; every other control does.
     const bool takesFocus = c.kind != layout::Kind::Picture && c.kind != layout::Kind::Label;

@@ -1,9 +1,10 @@
 // The window as Windows' UI Automation shows it to a screen reader: started
 // by this check, its root element is found from its window handle and
-// answers with the window's caption as its name, the Window control type and
-// the framework "Qt".  Only the root: under Debian 12's Wine, walking down
-// to the controls hangs UI Automation (and the program with it), so the
-// controls are checked under Debian 13's Wine (uia_client.cpp).
+// answers with the window's accessible name (not its caption, which starts
+// with the web address), the Window control type and the framework "Qt".
+// Only the root: under Debian 12's Wine, walking down to the controls hangs
+// UI Automation (and the program with it), so the controls are checked
+// under Debian 13's Wine (uia_client.cpp).
 //   uia_root PROGRAM
 // VARIANT and BSTR come with windows.h (through ole2.h).
 #include <windows.h>
@@ -12,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "logic/form_state.h"
 #include "program_window.h"
+#include "window/layout.h"
 
 namespace {
 
@@ -68,11 +69,10 @@ void checkRoot(HWND window) {
     VariantClear(&value);
     return out;
   };
-  const std::wstring caption = wide(zorvadin::kWindowCaption);
+  const std::wstring called = wide(zorvadin::layout::kWindowAccessibleName);
   const std::wstring name = text(kNameProperty);
-  if (name != caption) {
-    fail("the root's name is \"" + narrow(name) + "\", not the caption \"" + narrow(caption) +
-         "\"");
+  if (name != called) {
+    fail("the root's name is \"" + narrow(name) + "\", not \"" + narrow(called) + "\"");
   }
   const std::wstring framework = text(kFrameworkProperty);
   if (framework != L"Qt") {
