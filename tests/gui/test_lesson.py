@@ -187,8 +187,12 @@ class Lesson:
         self.key("Tab")
         wait_for(lambda: self.keys.focused() == self.window[("List1", CART)], "Tab to the cart")
         self.press("Return", UNLOAD, "Enter on the cart")
+        mark = self.reader.mark()
         self.key("shift+Tab")
         wait_for(lambda: self.keys.focused() == self.window[("List1", PILE)], "Shift+Tab to the pile")
+        # Orca names the pile it came back to before the pupil presses on.
+        self.reader.wait_said(mark, lambda said: any(self.pile_name in u for u in said),
+                              "the pile named after Shift+Tab", SPEECH_WAIT)
         self.press("Return", LOAD, "Enter on the pile with no stone chosen")
 
     def manual_run(self):
