@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "logic/handlers.h"
+#include "window/accessible_text.h"
 #include "window/announcements.h"
 #include "window/layout.h"
 #include "window/photo_box.h"
@@ -55,6 +56,7 @@ QString displayedText(std::string_view text) {
 
 MainWindow::MainWindow(RandomSource& random, QWidget* parent)
     : QWidget(parent), form_(random, *this, std::string(kTaskStatement)) {
+  installAccessibleText();  // before any text box is asked for its interface
   registerWindowResources();
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(layout::qstring(kWindowCaption));
