@@ -13,6 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -268,6 +271,36 @@ class AccessibleTextTest : public QObject {
     auto* log = control<QPlainTextEdit>("Text1_0");
     QVERIFY(log != nullptr);
     checkEveryOffset(log, log->toPlainText());  // the task statement
+    // Its lines are the lines the log shows, wrapped as on screen: what a
+    // screen reader says on Up and Down is the line the caret moved to.  (A
+    // paragraph the log has not laid out yet, out of sight, is one line.)
+    QStringList shown;
+    int wrapped = 0;
+    for (QTextBlock block = log->document()->firstBlock(); block.isValid(); block = block.next()) {
+      const QTextLayout* layout = block.layout();
+      const QString lineBreak = block.next().isValid() ? QStringLiteral("\n") : QString();
+      wrapped += layout->lineCount() > 1 ? 1 : 0;
+      if (layout->lineCount() == 0) {
+        shown.append(block.text() + lineBreak);
+      }
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        shown.append(block.text().mid(line.textStart(), line.textLength()) +
+                     (i + 1 == layout->lineCount() ? lineBreak : QString()));
+      }
+    }
+    shown.removeAll(QString());  // the empty line after a last line break
+    QVERIFY2(wrapped > 0, "the statement's paragraphs wrap");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(log)->textInterface();
+    QStringList read;
+    for (int offset = 0; offset < text->characterCount();) {
+      const Item line =
+          ask(text, Side::At, offset, QAccessible::LineBoundary, "line", log->objectName());
+      read.append(line.text);
+      QVERIFY(line.end > offset);
+      offset = line.end;
+    }
+    QCOMPARE(read, shown);
     click(zorvadin::kReportMinimum);
     QVERIFY(log->toPlainText().contains(QStringLiteral("Общо тегло")));
     checkEveryOffset(log, log->toPlainText());
