@@ -7,9 +7,10 @@
 // for the item's end goes on while QTextBoundaryFinder::toNextBoundary()
 // answers -1 from the end), and it gives every offset a text-attribute run
 // of no length, which Orca takes for a run that stops before the last
-// character; its interface of a text edit returns the same item before and
-// after an offset as at it.  Here each box's text is cut into items once, by
-// Unicode's rules, and every answer is one of those items.
+// character.  Its interface of a text edit often answers the item at an
+// offset for the item after or before it (the line after any place in the
+// first line is the first line again).  Here each box's text is cut into
+// items once, by Unicode's rules, and every answer is one of those items.
 #pragma once
 
 #include <QAccessible>
