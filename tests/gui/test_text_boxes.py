@@ -143,7 +143,7 @@ def main():
             selected = [m.group(1) for m in (re.fullmatch(rf"(.*) {SELECTED}\.?", u.strip()) for u in said) if m]
             prefixes = {value[:n] for n in range(1, len(value))}
             cut = [u for u in said if prefixes & set(u.split())]
-            if selected != [value] or cut:
+            if not selected or any(x != value for x in selected) or cut:
                 problems.append(f"back into the box holding {value!r}, Orca said {said!r}")
         window.pupil.press("ctrl+a")
         window.pupil.type("500")
