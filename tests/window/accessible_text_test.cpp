@@ -124,6 +124,7 @@ class AccessibleTextTest : public QObject {
     pressed->click();
   }
 
+  // The item of `type` before, at or after `offset`, asked under the watch.
   Item ask(QAccessibleTextInterface* text, Side side, int offset, Boundary type, const char* kind,
            const QString& box) {
     static const char* const sides[] = {"before", "at", "after"};
