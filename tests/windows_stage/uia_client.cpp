@@ -13,6 +13,8 @@
 //       key: the enabled states after it, and the notification the program
 //       raised, read from Wine's trace of UI Automation in the file TRACE,
 //       against the window's own announcement for the same press and model
+//   uia_client text PROGRAM TRACE       the capacity box's value and its
+//       text through the text pattern, whole, and word by word to its end
 // Every mode closes the program with WM_CLOSE and expects status 0.
 #include <windows.h>
 // After windows.h: Wine's own declarations of UI Automation.
@@ -20,13 +22,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -715,17 +720,217 @@ void readPile(const Program& program, Replay& replay) {
   }
 }
 
+// ---- The capacity box's text, as a screen reader reads it ----
+
+// What the capacity box's value and text pattern answered; `missing` names
+// what the UI Automation client itself lacks (E_NOTIMPL), where it does.
+struct BoxText {
+  std::string value;
+  std::string whole;
+  std::vector<std::string> words;
+  bool walkEnded = false;
+  std::string problem;
+  std::string missing;
+};
+
+std::string hexResult(HRESULT hr) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%#lx", static_cast<unsigned long>(hr));
+  return digits;
+}
+
+// A text property of an element of UI Automation's COM client, or none:
+// Wine's element answers through GetCurrentPropertyValueEx alone (its
+// GetCurrentPropertyValue and get_CurrentAutomationId are stubs).
+std::optional<std::string> textProperty(IUIAutomationElement* element, PROPERTYID id, HRESULT& hr) {
+  VARIANT value;
+  VariantInit(&value);
+  std::optional<std::string> said;
+  hr = element->GetCurrentPropertyValueEx(id, FALSE, &value);
+  if (SUCCEEDED(hr) && value.vt == VT_BSTR) {
+    said = value.bstrVal == nullptr ? std::string()
+                                    : narrow({value.bstrVal, SysStringLen(value.bstrVal)});
+  }
+  VariantClear(&value);
+  return said;
+}
+
+std::string rangeText(IUIAutomationTextRange* range) {
+  BSTR got = nullptr;
+  std::string said;
+  if (SUCCEEDED(range->GetText(-1, &got)) && got != nullptr) {
+    said = narrow({got, SysStringLen(got)});
+  }
+  SysFreeString(got);
+  return said;
+}
+
+template <typename T>
+void releaseCom(T*& object) {
+  if (object != nullptr) {
+    object->Release();
+    object = nullptr;
+  }
+}
+
+// The capacity box through UI Automation's COM client, as NVDA and Narrator
+// read it (the flat client has no text pattern functions; Wine's are stubs):
+// its value, its whole text through the text pattern, then word by word, a
+// range widened to its word and moved on by one word until it moves no more.
+void readBoxText(HWND window, const std::string& automationId, BoxText& out) {
+  // CLSID_CUIAutomation, IID_IUIAutomation, IID_IUIAutomationTextPattern.
+  static const GUID automationClass = {
+      0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
+  static const GUID automationInterface = {
+      0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
+  static const GUID textPatternInterface = {
+      0x32eba289, 0x3583, 0x42c9, {0x9c, 0x59, 0x3b, 0x6d, 0x9a, 0x1e, 0x9b, 0x6a}};
+  // This thread's own COM apartment.
+  if (const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED); FAILED(com)) {
+    out.problem = "COM did not start on the asking thread (" + hexResult(com) + ")";
+    return;
+  }
+  IUIAutomation* automation = nullptr;
+  IUIAutomationElement* top = nullptr;
+  IUIAutomationCondition* everyone = nullptr;
+  IUIAutomationElementArray* elements = nullptr;
+  IUIAutomationElement* box = nullptr;
+  IUIAutomationTextPattern* pattern = nullptr;
+  IUIAutomationTextRange* document = nullptr;
+  IUIAutomationTextRange* word = nullptr;
+  HRESULT hr = CoCreateInstance(automationClass, nullptr, CLSCTX_INPROC_SERVER, automationInterface,
+                                reinterpret_cast<void**>(&automation));
+  if (FAILED(hr)) {
+    out.problem = "UI Automation's client object cannot be made (" + hexResult(hr) + ")";
+  } else if (FAILED(hr = automation->ElementFromHandle(window, &top)) ||
+             FAILED(hr = automation->CreateTrueCondition(&everyone)) ||
+             FAILED(hr = top->FindAll(TreeScope_Descendants, everyone, &elements)) ||
+             elements == nullptr) {
+    out.problem = "no UI Automation element for the window or its controls (" + hexResult(hr) + ")";
+  } else {
+    int count = 0;
+    elements->get_Length(&count);
+    for (int i = 0; i < count && box == nullptr; ++i) {
+      IUIAutomationElement* element = nullptr;
+      if (SUCCEEDED(elements->GetElement(i, &element)) && element != nullptr &&
+          textProperty(element, UIA_AutomationIdPropertyId, hr) == automationId) {
+        std::swap(box, element);
+      }
+      releaseCom(element);
+    }
+  }
+  if (box != nullptr) {
+    if (const std::optional<std::string> value = textProperty(box, UIA_ValueValuePropertyId, hr)) {
+      out.value = *value;
+    } else if (hr == E_NOTIMPL) {
+      out.missing = "the Value property";
+    } else {
+      out.problem = "no value (" + hexResult(hr) + ")";
+    }
+    hr = box->GetCurrentPatternAs(UIA_TextPatternId, textPatternInterface,
+                                  reinterpret_cast<void**>(&pattern));
+    if (hr == E_NOTIMPL) {
+      out.missing += std::string(out.missing.empty() ? "" : " and ") +
+                     "the text pattern (GetCurrentPatternAs)";
+    } else if (FAILED(hr) || pattern == nullptr) {
+      out.problem = "no text pattern (" + hexResult(hr) + ")";
+    } else if (FAILED(hr = pattern->get_DocumentRange(&document)) || document == nullptr ||
+               FAILED(hr = document->Clone(&word)) || word == nullptr) {
+      out.problem = "no document range (" + hexResult(hr) + ")";
+    } else {
+      out.whole = rangeText(document);
+      // From the start: a range of no length there, widened to its word,
+      // then moved on.  Never more steps than characters and one: a walk
+      // that does not end is a fault as a hang is.
+      word->MoveEndpointByRange(TextPatternRangeEndpoint_End, word, TextPatternRangeEndpoint_Start);
+      for (std::size_t steps = 0; steps <= out.whole.size(); ++steps) {
+        word->ExpandToEnclosingUnit(TextUnit_Word);
+        out.words.push_back(rangeText(word));
+        int moved = 0;
+        if (FAILED(word->Move(TextUnit_Word, 1, &moved)) || moved == 0) {
+          out.walkEnded = true;
+          break;
+        }
+      }
+    }
+  } else if (out.problem.empty()) {
+    out.problem = "no element " + automationId + " in the window";
+  }
+  releaseCom(word);
+  releaseCom(document);
+  releaseCom(pattern);
+  releaseCom(box);
+  releaseCom(elements);
+  releaseCom(everyone);
+  releaseCom(top);
+  releaseCom(automation);
+  CoUninitialize();
+}
+
+// The capacity box's value and text whole, and its words joined, against
+// the 500 it shows at start-up; asked on a thread of its own, so that a
+// program that never answers fails the check rather than hanging it.  What
+// the client itself lacks is said as a skip (Debian 13's Wine has neither
+// the Value property nor the text pattern), so that the check runs as far as
+// the client goes.
+void checkCapacityText(const Program& program) {
+  std::string id;
+  for (const ExpectedControl& c : program.expected.controls) {
+    if (c.automationId.size() >= 8 &&
+        c.automationId.compare(c.automationId.size() - 8, 8, ".Text1_2") == 0) {
+      id = c.automationId;
+    }
+  }
+  const std::string shown = "500";
+  auto read = std::make_shared<BoxText>();
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> answered = done->get_future();
+  std::thread asking([window = program.window, id, read, done] {
+    readBoxText(window, id, *read);
+    done->set_value();
+  });
+  if (answered.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    asking.detach();
+    fail("the capacity box's value and text did not come within 30 s");
+    return;
+  }
+  asking.join();
+  std::string words;
+  std::string joinedWords;
+  for (const std::string& w : read->words) {
+    words += " \"" + w + "\"";
+    joinedWords += w;
+  }
+  step("the capacity box: value \"" + read->value + "\", text \"" + read->whole + "\", words" +
+       words);
+  if (!read->problem.empty()) {
+    fail("the capacity box " + id + ": " + read->problem);
+    return;
+  }
+  if (read->missing.find("Value") == std::string::npos && read->value != shown) {
+    fail("the capacity box's value is \"" + read->value + "\", not \"" + shown + "\"");
+  }
+  if (read->missing.find("text pattern") == std::string::npos &&
+      (read->whole != shown || joinedWords != shown || !read->walkEnded)) {
+    fail("the capacity box's text is \"" + read->whole + "\", its words" + words +
+         (read->walkEnded ? "" : " (the walk never ended)") + ", not \"" + shown + "\"");
+  }
+  if (!read->missing.empty()) {
+    std::printf("SKIP: this UI Automation client lacks %s (E_NOTIMPL)\n", read->missing.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc != 4) {
-    std::printf("usage: uia_client tree|tab_order|presses PROGRAM TRACE\n");
+    std::printf("usage: uia_client tree|tab_order|presses|text PROGRAM TRACE\n");
     return 2;
   }
   const std::string mode = argv[1];
   const std::string tracePath = argv[3];
-  if (mode != "tree" && mode != "tab_order" && mode != "presses") {
-    std::printf("usage: uia_client tree|tab_order|presses PROGRAM TRACE\n");
+  if (mode != "tree" && mode != "tab_order" && mode != "presses" && mode != "text") {
+    std::printf("usage: uia_client tree|tab_order|presses|text PROGRAM TRACE\n");
     return 2;
   }
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -760,6 +965,8 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", describe(e).c_str());
       }
       checkTree(program, replay);
+    } else if (mode == "text") {
+      checkCapacityText(program);
     } else {
       UiaCacheRequest request{&everything, TreeScope_Element,         nullptr, 0, nullptr,
                               0,           AutomationElementMode_Full};
