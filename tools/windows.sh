@@ -72,9 +72,18 @@ qt_options=(
 for feature in "${qt_features_off[@]}"; do
   qt_options+=("-DFEATURE_$feature=OFF")
 done
+# Qt is configured for a fixed install prefix that names no user's folder,
+# and installed through DESTDIR into the cache: Qt 6's CMake packages find
+# their files wherever they lie.  It is built in a fixed folder of the cache
+# whose name the compiler maps away, at the time of its Debian source
+# package, so that the same source gives the same libraries for every
+# builder, in every home, and the program file names none of their folders.
+qt_install_prefix=/opt/zorvadin-qt
+qt_build_name=/qt-build
 key=$( {
   echo "$qt_package_version"
   printf '%s\n' "${qt_options[@]}"
+  echo "prefix $qt_install_prefix, built as $qt_build_name, attributions kept"
   cat "$toolchain"
   "$triplet-g++-posix" --version | sed -n 1p
 } | sha256sum | cut -c 1-12)
@@ -112,10 +121,56 @@ fetch_qt_source() {
   }
 }
 
+# What NOTICE.txt is written from (packaging/windows/third_party.py), kept
+# beside the built Qt in attribution/: every qt_attribution.json of the
+# source, in its own folder, and objects.txt, which names for each member of
+# Qt's static libraries the source file it was compiled from.
+keep_attributions() {
+  local source=$1 build=$2 into=$3 file
+  mkdir -p "$into"
+  (cd "$source" && find . -name qt_attribution.json -printf '%P\n' | LC_ALL=C sort) |
+    while read -r file; do
+      mkdir -p "$into/source/$(dirname "$file")"
+      cp "$source/$file" "$into/source/$file"
+    done
+  python3 - "$source" "$build" >"$into/objects.txt" <<'PYTHON'
+import os, pathlib, sys
+source, build = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+rows = set()
+for folder, _, files in os.walk(build):
+    parts = pathlib.Path(folder).relative_to(build).parts
+    if 'CMakeFiles' not in parts:
+        continue
+    at = parts.index('CMakeFiles')
+    if at + 1 >= len(parts) or not parts[at + 1].endswith('.dir'):
+        continue
+    library = f'libQt6{parts[at + 1][:-4]}.a'
+    if not (build / 'lib' / library).exists():
+        continue
+    inside = pathlib.Path(*parts[at + 2:]) if len(parts) > at + 2 else pathlib.Path()
+    for name in files:
+        if not name.endswith('.obj'):
+            continue
+        # CMake writes ".." of a source outside the target's folder as "__".
+        relative = pathlib.Path(*parts[:at], *('..' if p == '__' else p for p in inside.parts), name[:-4])
+        path = os.path.normpath(relative)
+        if (source / path).is_file():
+            rows.add(f'{library}({name})\t{path}')
+print('\n'.join(sorted(rows)))
+PYTHON
+}
+
 build_qt() {
   mkdir -p "$cache"
-  local work
-  work=$(mktemp -d "$cache/.qt-build.XXXXXX")
+  # One build of a key at a time; a second run waits for the first.
+  exec 9>"$cache/.qt-build-$key.lock"
+  flock 9
+  if [[ -d "$qt_prefix" ]]; then
+    return
+  fi
+  local work="$cache/.qt-build-$key"
+  rm -rf "$work"
+  mkdir -p "$work"
   # Whatever happens, a half-built Qt never stays in the cache.
   trap 'rm -rf "$work"' EXIT
   echo "Building Qt $qt_version for Windows (once; kept in $qt_prefix)"
@@ -123,16 +178,26 @@ build_qt() {
   local source
   source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | sed -n 1p)
   [[ -n "$source" ]] || fail "apt-get source unpacked no qt6-base folder"
-  cmake -G Ninja -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  # The time of the source package's last change, for every time Qt's build
+  # writes (rcc's file times among them).
+  local epoch
+  epoch=$(dpkg-parsechangelog -l "$source/debian/changelog" -STimestamp) ||
+    fail "no time in $source/debian/changelog"
+  local maps="-ffile-prefix-map=$work=$qt_build_name"
+  SOURCE_DATE_EPOCH=$epoch cmake -G Ninja -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+    -DCMAKE_INSTALL_PREFIX="$qt_install_prefix" "-DCMAKE_C_FLAGS=$maps" "-DCMAKE_CXX_FLAGS=$maps" \
+    "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
     { tail -n 30 "$work/configure.log" >&2; fail "configuring Qt failed"; }
-  cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+  SOURCE_DATE_EPOCH=$epoch cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
     { grep -m 20 -E 'error|FAILED' "$work/build.log" >&2; fail "building Qt failed"; }
   DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1 ||
     fail "installing Qt failed"
+  keep_attributions "$source" "$work/build" "$work/stage$qt_install_prefix/attribution" ||
+    fail "Qt's attribution files could not be kept"
+  echo "$epoch" >"$work/stage$qt_install_prefix/attribution/SOURCE_DATE_EPOCH"
   # One rename on the same file system: the cache has the whole Qt or none.
-  mv "$work/stage$qt_prefix" "$qt_prefix"
+  mv "$work/stage$qt_install_prefix" "$qt_prefix"
   rm -rf "$work"
   trap - EXIT
 }
