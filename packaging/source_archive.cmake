@@ -10,7 +10,10 @@
 #   else at the commit's time;
 # - in an unpacked source archive, without git, its own files but the build
 #   folder, at the time of its file SOURCE_DATE_EPOCH: the archive made again
-#   from it is the one it came from.
+#   from it is the one it came from;
+# - in a copy of the sources with neither (a git archive, a download of the
+#   repository), its own files at SOURCE_DATE_EPOCH from the environment,
+#   which it needs, with the file SOURCE_DATE_EPOCH added.
 #
 #   cmake -DSOURCE_DIR=SOURCES -DVERSION=VERSION -DOUTPUT=FILE -P source_archive.cmake
 foreach(named SOURCE_DIR VERSION OUTPUT)
@@ -38,7 +41,13 @@ set(top "")
 if(git AND NOT EXISTS "${source}/SOURCE_DATE_EPOCH")
   execute_process(COMMAND "${git}" rev-parse --show-toplevel WORKING_DIRECTORY "${source}"
                   OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
-  if(NOT status EQUAL 0)
+  # Only the checkout's own top: a copy of the sources inside another
+  # checkout is not that checkout.
+  if(status EQUAL 0)
+    file(REAL_PATH "${top}" top)
+    file(REAL_PATH "${source}" real_source)
+  endif()
+  if(NOT status EQUAL 0 OR NOT top STREQUAL real_source)
     set(top "")
   endif()
 endif()
@@ -68,8 +77,15 @@ if(NOT top STREQUAL "")
   file(WRITE "${work}/tree/SOURCE_DATE_EPOCH" "${epoch}\n")
   set(tree "${work}/tree")
   set(leave_out "")
-elseif(EXISTS "${source}/SOURCE_DATE_EPOCH")
-  file(STRINGS "${source}/SOURCE_DATE_EPOCH" epoch LIMIT_COUNT 1)
+elseif(EXISTS "${source}/SOURCE_DATE_EPOCH" OR NOT environment_epoch STREQUAL "")
+  if(EXISTS "${source}/SOURCE_DATE_EPOCH")
+    file(STRINGS "${source}/SOURCE_DATE_EPOCH" epoch LIMIT_COUNT 1)
+  else()
+    # A copy of the sources with neither git nor a time of its own, given
+    # one: the archive carries it.
+    set(epoch "${environment_epoch}")
+    file(WRITE "${work}/SOURCE_DATE_EPOCH" "${epoch}\n")
+  endif()
   if(NOT epoch MATCHES "^[0-9]+$")
     message(FATAL_ERROR "${source}/SOURCE_DATE_EPOCH holds no number of seconds")
   endif()
@@ -83,9 +99,13 @@ elseif(EXISTS "${source}/SOURCE_DATE_EPOCH")
   set(tree "${source}")
   # The build folders (the presets' build/) are no part of the sources.
   set(leave_out --leave-out build)
+  if(EXISTS "${work}/SOURCE_DATE_EPOCH")
+    list(APPEND leave_out --add "${work}/SOURCE_DATE_EPOCH")
+  endif()
 else()
   message(FATAL_ERROR "${source} is neither a git checkout nor an unpacked source archive (with its file "
-                      "SOURCE_DATE_EPOCH): the source archive is made from one of them")
+                      "SOURCE_DATE_EPOCH): give the sources' time as SOURCE_DATE_EPOCH (seconds since "
+                      "1970) in the environment")
 endif()
 
 execute_process(COMMAND "${python3}" "${CMAKE_CURRENT_LIST_DIR}/source_archive.py" "${tree}" "zorvadin-${VERSION}"

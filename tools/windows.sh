@@ -2,7 +2,7 @@
 # Builds Зорвадин for 64-bit Windows on Debian 12, tests it under Wine and
 # makes its packages.
 #
-#   tools/windows.sh
+#   tools/windows.sh [--no-tests]
 #
 # 1. Installs what it lacks through apt (tools/deps.sh windows).
 # 2. Builds Qt's qtbase at exactly the version of the machine's own Qt, from
@@ -17,12 +17,22 @@
 # and the installer are in build/windows-cross/package/.  The whole release
 # (those packages, the Debian package, the source archive and SHA256SUMS) is
 # gathered in build/release/ by tools/release.sh.
+#
+# With --no-tests it builds Qt, the program and the release, and runs no
+# test (no Wine): what tools/verify-release.sh needs to rebuild a release.
+# ZORVADIN_JOBS, if set, is how many jobs the builds run at once (else one
+# for each processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+case "${1:-}" in
+  "") tests=yes ;;
+  --no-tests) tests=no ;;
+  *) echo "usage: tools/windows.sh [--no-tests]" >&2; exit 2 ;;
+esac
 tools/deps.sh windows
 
-jobs=$(nproc)
+jobs=${ZORVADIN_JOBS:-$(nproc)}
 triplet=x86_64-w64-mingw32
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -83,7 +93,9 @@ qt_build_name=/qt-build
 key=$( {
   echo "$qt_package_version"
   printf '%s\n' "${qt_options[@]}"
-  echo "prefix $qt_install_prefix, built as $qt_build_name, attributions kept"
+  # attribution/ as third_party.py --keep writes it; a new layout of it
+  # counts as another Qt.
+  echo "prefix $qt_install_prefix, built as $qt_build_name, attribution/ layout 1"
   cat "$toolchain"
   "$triplet-g++-posix" --version | sed -n 1p
 } | sha256sum | cut -c 1-12)
@@ -121,43 +133,13 @@ fetch_qt_source() {
   }
 }
 
-# What NOTICE.txt is written from (packaging/windows/third_party.py), kept
-# beside the built Qt in attribution/: every qt_attribution.json of the
-# source, in its own folder, and objects.txt, which names for each member of
-# Qt's static libraries the source file it was compiled from.
+# What NOTICE.txt is written from, kept beside the built Qt in attribution/
+# by packaging/windows/third_party.py: Qt's attribution files and which of
+# its sources each member of Qt's libraries was compiled from.
 keep_attributions() {
-  local source=$1 build=$2 into=$3 file
-  mkdir -p "$into"
-  (cd "$source" && find . -name qt_attribution.json -printf '%P\n' | LC_ALL=C sort) |
-    while read -r file; do
-      mkdir -p "$into/source/$(dirname "$file")"
-      cp "$source/$file" "$into/source/$file"
-    done
-  python3 - "$source" "$build" >"$into/objects.txt" <<'PYTHON'
-import os, pathlib, sys
-source, build = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-rows = set()
-for folder, _, files in os.walk(build):
-    parts = pathlib.Path(folder).relative_to(build).parts
-    if 'CMakeFiles' not in parts:
-        continue
-    at = parts.index('CMakeFiles')
-    if at + 1 >= len(parts) or not parts[at + 1].endswith('.dir'):
-        continue
-    library = f'libQt6{parts[at + 1][:-4]}.a'
-    if not (build / 'lib' / library).exists():
-        continue
-    inside = pathlib.Path(*parts[at + 2:]) if len(parts) > at + 2 else pathlib.Path()
-    for name in files:
-        if not name.endswith('.obj'):
-            continue
-        # CMake writes ".." of a source outside the target's folder as "__".
-        relative = pathlib.Path(*parts[:at], *('..' if p == '__' else p for p in inside.parts), name[:-4])
-        path = os.path.normpath(relative)
-        if (source / path).is_file():
-            rows.add(f'{library}({name})\t{path}')
-print('\n'.join(sorted(rows)))
-PYTHON
+  local source=$1 build=$2 into=$3
+  ninja -C "$build" -t deps >"$build/deps.txt" &&
+    python3 "$root/packaging/windows/third_party.py" --keep "$source" "$build" "$build/deps.txt" "$into"
 }
 
 build_qt() {
@@ -210,6 +192,16 @@ else
   echo "Qt $qt_version for Windows built in $((SECONDS - start)) s"
 fi
 
+export ZORVADIN_WINDOWS_QT="$qt_prefix"
+export ZORVADIN_QT_SOURCE_PACKAGE="qt6-base $qt_package_version"
+if [[ $tests == no ]]; then
+  cmake --preset windows-cross -DBUILD_TESTING=OFF
+  cmake --build --preset windows-cross --parallel "$jobs"
+  cpack --preset windows-cross
+  tools/release.sh
+  exit 0
+fi
+
 # Debian 13's Wine, for the UI Automation checks alone (tools/wine10-chroot.sh).
 source tools/wine10-chroot.sh
 wine10_chroot_prepare "$cache" || fail "Debian 13's Wine for the UI Automation checks could not be made"
@@ -220,8 +212,6 @@ source tools/wine-session.sh
 wine_session_start "$root/build/windows-cross/wine"
 trap wine_session_stop EXIT
 
-export ZORVADIN_WINDOWS_QT="$qt_prefix"
-export ZORVADIN_QT_SOURCE_PACKAGE="qt6-base $qt_package_version"
 cmake --preset windows-cross
 cmake --build --preset windows-cross --parallel "$jobs"
 cpack --preset windows-cross
