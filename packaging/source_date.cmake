@@ -26,7 +26,7 @@ elseif(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     set(ZORVADIN_SOURCE_DATE_PROBLEM
         "SOURCE_DATE_EPOCH in the environment, \"$ENV{SOURCE_DATE_EPOCH}\", is not a number of seconds since 1970.")
   elseif(NOT archive_epoch STREQUAL "" AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL archive_epoch)
-    set(ZORVADIN_SOURCE_DATE_PROBLEM
+    string(CONCAT ZORVADIN_SOURCE_DATE_PROBLEM
         "SOURCE_DATE_EPOCH in the environment ($ENV{SOURCE_DATE_EPOCH}) is not the source archive's "
         "own time (${archive_epoch}, in ${source_date_file}): unset it, or set it to ${archive_epoch}, "
         "and configure again.")
@@ -60,7 +60,7 @@ else()
   if(ZORVADIN_SOURCE_DATE_EPOCH STREQUAL "")
     # SOURCE_DATE_EPOCH given to cpack alone will do.
     set(CPACK_ZORVADIN_SOURCE_DATE_FROM_CPACK ON)
-    set(ZORVADIN_SOURCE_DATE_PROBLEM
+    string(CONCAT ZORVADIN_SOURCE_DATE_PROBLEM
         "No time for the packages: the sources are neither a git checkout nor a source archive with "
         "its file SOURCE_DATE_EPOCH.  Give one in the environment, in seconds since 1970 (the time "
         "of the sources' last change): SOURCE_DATE_EPOCH=SECONDS cpack …, or set it before "
