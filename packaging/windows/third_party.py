@@ -83,13 +83,11 @@ def covers(paths, path):
 
 
 def holders(members):
-    """The brackets naming where a part is: a bundled library of Qt as a
-    whole, else each member."""
-    named = set()
-    for member in members:
-        library = member.split('(')[0]
-        named.add(library if library.startswith('libQt6Bundled') else member)
-    return sorted(named)
+    """The brackets naming where a part is: the bundled library of Qt that
+    holds it, as a whole (the members of Qt's own libraries that include its
+    headers are left unnamed then), else each member."""
+    bundled = {m.split('(')[0] for m in members if m.startswith('libQt6Bundled')}
+    return sorted(bundled) or sorted(members)
 
 
 def runtime_part(copyright_file, files):

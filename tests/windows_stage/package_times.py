@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Every time a release's packages carry is EPOCH: the .zip's entries, the
-files in the NSIS installer (as 7-Zip lists them), the MSI package's
-summary (created and last saved), the Debian package's members and the
-files in its control and data archives, and the source archive's entries,
-with its file SOURCE_DATE_EPOCH holding EPOCH.  Each other time is named.
+"""Every time a release's packages carry is EPOCH: the .zip's entries and
+the files the NSIS installer installs (as 7-Zip lists them), both to the
+two seconds their format keeps, the MSI package's summary (created and last
+saved), the Debian package's members and the files in its control and data
+archives, and the source archive's entries, with its file SOURCE_DATE_EPOCH
+holding EPOCH.  Each other time is named.
 
     package_times.py RELEASE_FOLDER EPOCH
 """
@@ -47,30 +48,37 @@ def deb(path):
 
 
 def listed_times(path):
-    """The modification times 7-Zip lists for the files in an installer."""
+    """The files of an installer and their times, as 7-Zip lists them, but
+    the installer's own helpers in $PLUGINSDIR, which NSIS adds as its
+    package has them and never installs."""
     out = subprocess.run(['7zz', 'l', '-slt', str(path)], capture_output=True, text=True, check=True).stdout
-    times = re.findall(r'^Modified = (.+)$', out, re.MULTILINE)
-    if not times:
-        problems.append(f'7-Zip lists no file times in {path.name}')
-    return times
+    listed = re.findall(r'^Path = (.+)\n(?:.+\n)*?Modified = (.+)$', out, re.MULTILINE)
+    listed = [(name, seen) for name, seen in listed if not name.startswith('$PLUGINSDIR/')]
+    if not any(name == 'zorvadin.exe' for name, _ in listed):
+        problems.append(f'7-Zip lists no zorvadin.exe with its time in {path.name}')
+    return listed
 
 
 path = pathlib.Path(sys.argv[1])
 epoch = int(sys.argv[2])
 utc = time.gmtime(epoch)
 shown = time.strftime('%Y-%m-%d %H:%M:%S', utc)
+# The .zip's and the installer's times go in steps of two seconds.
+dos = time.gmtime(epoch - epoch % 2)
+shown_dos = time.strftime('%Y-%m-%d %H:%M:%S', dos)
 names = sorted(p.name for p in path.iterdir())
 for package in sorted(path.iterdir()):
     if package.name.endswith('.zip'):
         with zipfile.ZipFile(package) as archive:
             for info in archive.infolist():
-                expect(f'{package.name}:{info.filename}', info.date_time, utc[:6])
+                expect(f'{package.name}:{info.filename}', info.date_time, dos[:6])
     elif package.name.endswith('.exe'):
-        for seen in listed_times(package):
-            expect(f'{package.name}: a file', seen.split('.')[0], shown)
+        for name, seen in listed_times(package):
+            expect(f'{package.name}:{name}', seen.split('.')[0], shown_dos)
     elif package.name.endswith('.msi'):
-        out = subprocess.run(['msiinfo', 'suminfo', str(package)], capture_output=True, text=True,
-                             check=True).stdout
+        # The summary's texts are in the package's code page, not UTF-8.
+        out = subprocess.run(['msiinfo', 'suminfo', str(package)], capture_output=True,
+                             check=True).stdout.decode(errors='replace')
         stamps = dict(re.findall(r'^(Created|Last saved): (.+)$', out, re.MULTILINE))
         if len(stamps) != 2:
             problems.append(f'msiinfo shows no created and last-saved times for {package.name}:\n{out}')

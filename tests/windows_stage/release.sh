@@ -13,11 +13,12 @@
 #   first differing offset;
 # - there, a SOURCE_DATE_EPOCH in the environment that is not the archive's
 #   own time is refused;
-# - without the file SOURCE_DATE_EPOCH (a copy of the sources as git archive
-#   gives it), a fixed SOURCE_DATE_EPOCH from the environment is the time
-#   every package carries (package_times.py), and with a throwaway OpenPGP
-#   key in a GNUPGHOME of the test's own, SHA256SUMS.asc is a signature
-#   that gpg accepts, and refuses once SHA256SUMS is changed.
+# - made a git checkout of its own (the file SOURCE_DATE_EPOCH taken away,
+#   committed at the archive's time), a fixed SOURCE_DATE_EPOCH from the
+#   environment is the time every package carries (package_times.py), not
+#   the commit's; and with a throwaway OpenPGP key in a GNUPGHOME of the
+#   test's own, SHA256SUMS.asc is a signature that gpg accepts, and refuses
+#   once SHA256SUMS is changed.
 #   release.sh CHECKOUT RELEASE_FOLDER PROGRAM VERSION SOURCE_ARCHIVE_SCRIPT
 set -euo pipefail
 checkout=$1 release=$2 program=$3 version=$4 archive_script=$5
@@ -101,14 +102,20 @@ elif ! grep -q "not the source archive's" "$work/refused.log"; then
   fail "cpack refused SOURCE_DATE_EPOCH=$epoch, but not for its time: $(tail -n 3 "$work/refused.log")"
 fi
 
-echo "== without the file SOURCE_DATE_EPOCH, at SOURCE_DATE_EPOCH=$epoch, with SHA256SUMS signed"
+echo "== a checkout committed at $archive_epoch, released at SOURCE_DATE_EPOCH=$epoch, with SHA256SUMS signed"
 rm "$source/SOURCE_DATE_EPOCH"
+(
+  cd "$source"
+  git init -q && git add -A &&
+    GIT_AUTHOR_DATE="@$archive_epoch" GIT_COMMITTER_DATE="@$archive_epoch" \
+      git -c user.name=Test -c user.email=test@zorvadin.example -c commit.gpgsign=false commit -q -m release
+) || fail "the unpacked sources could not be committed"
 export GNUPGHOME="$work/gnupg"
 mkdir -m 700 "$GNUPGHOME"
 gpg --batch --quiet --pinentry-mode loopback --passphrase '' --quick-generate-key "Зорвадин test <release@zorvadin.example>" ed25519 sign never \
   2>"$work/gpg.log" || { cat "$work/gpg.log"; fail "gpg made no throwaway key"; }
 release_there SOURCE_DATE_EPOCH=$epoch ZORVADIN_SIGN_GPG_KEY=release@zorvadin.example ||
-  fail "no release at SOURCE_DATE_EPOCH=$epoch from the sources without their file SOURCE_DATE_EPOCH"
+  fail "no release at SOURCE_DATE_EPOCH=$epoch from a checkout of another time"
 python3 "$checks/package_times.py" "$source/build/release" "$epoch" || fail "a package carries another time than $epoch"
 signed="$source/build/release"
 if [[ ! -f "$signed/SHA256SUMS.asc" ]]; then

@@ -6,7 +6,9 @@ its files, the Debian package and its files (the Linux program among them)
 are read whole, in UTF-8 and in UTF-16LE, for each folder named with
 --path (the build folders, the Qt in the cache) and for the builder's home,
 its cache folder, /tmp and TMPDIR.
-A find names the file, the folder and the offset.  First, a small .zip with
+A find names the file, the folder and the offset; the folder as the end of
+a Windows path ("C:/tmp", Qt's fallback for a temporary folder) is none of
+the build machine's.  First, a small .zip with
 a folder planted in UTF-16 in a compressed member must be found: a reader
 that reads nothing fails there.
 
@@ -14,6 +16,7 @@ that reads nothing fails there.
 """
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -49,11 +52,19 @@ def unpacked(path, work):
 
 
 def finds(label, data, folders):
+    """Each folder found in the data, but as part of a Windows path: Qt's
+    own fallback "C:/tmp" is no folder of the build machine."""
     for folder in folders:
         for encoding in ('utf-8', 'utf-16-le'):
-            at = data.find(folder.encode(encoding))
-            if at >= 0:
-                yield f'{label} holds {folder} ({encoding.upper()}) at offset {at}'
+            needle = folder.encode(encoding)
+            width = len('a'.encode(encoding))
+            at = data.find(needle)
+            while at >= 0:
+                before = data[max(0, at - 2 * width):at].decode(encoding, errors='replace')
+                if not re.fullmatch('[A-Za-z]:', before):
+                    yield f'{label} holds {folder} ({encoding.upper()}) at offset {at}'
+                    break
+                at = data.find(needle, at + 1)
 
 
 def scan(files, folders, work):
