@@ -9,7 +9,8 @@ come from the Qt source's own qt_attribution.json files, kept beside the
 built Qt by tools/windows.sh in attribution/ with objects.txt, which names
 for each member of Qt's libraries the attributed source files it was
 compiled from: a part is held when a member in the map was compiled from
-one of its files (or a file in its folder, for a part that names none).
+one of its files, or from a source file in its folder for a part that names
+none (a header counts only where the part names it).
 The thread library of the mingw-w64 runtime, which every program file
 holds, comes from Debian's copyright file of mingw-w64.  A part whose code
 the link left out is not named.
@@ -82,12 +83,34 @@ def covers(paths, path):
     return any(path == p or path.startswith(p + '/') for p in paths)
 
 
+HEADER = re.compile(r'.*\.(h|hh|hpp|hxx)$')
+
+
+def compiled_into(paths, path):
+    """Whether code of a part's paths went into an object that was compiled
+    from `path`: a header counts only where the part names it (the headers
+    of a folder are included everywhere), a source or an included source
+    file wherever it lies in the part's files or folders."""
+    if HEADER.fullmatch(path):
+        return path in paths
+    return covers(paths, path)
+
+
 def holders(members):
     """The brackets naming where a part is: the bundled library of Qt that
     holds it, as a whole (the members of Qt's own libraries that include its
-    headers are left unnamed then), else each member."""
+    headers are left unnamed then), else each member, or a library as a
+    whole where more than three of its members hold the part."""
     bundled = {m.split('(')[0] for m in members if m.startswith('libQt6Bundled')}
-    return sorted(bundled) or sorted(members)
+    if bundled:
+        return sorted(bundled)
+    by_library = {}
+    for member in members:
+        by_library.setdefault(member.split('(')[0], []).append(member)
+    named = []
+    for library, held in by_library.items():
+        named += [library] if len(held) > 3 else held
+    return sorted(named)
 
 
 def runtime_part(copyright_file, files):
@@ -162,7 +185,7 @@ def main():
     members = {m: paths for m, paths in compiled_from(attribution).items() if m in held}
     lines = []
     for name, licence, copyright_lines, paths in qt_parts(attribution):
-        holding = [m for m, compiled in members.items() if any(covers(paths, p) for p in compiled)]
+        holding = [m for m, compiled in members.items() if any(compiled_into(paths, p) for p in compiled)]
         if holding:
             lines += [f'- {name} ({licence}):'] + [f'  {line}' for line in copyright_lines]
             lines += [f'  [{where}]' for where in holders(holding)]
