@@ -18,7 +18,7 @@
 #   environment is the time every package carries (package_times.py), not
 #   the commit's; and with a throwaway OpenPGP key in a GNUPGHOME of the
 #   test's own, SHA256SUMS.asc is a signature that gpg accepts, and refuses
-#   once SHA256SUMS is changed.
+#   once SHA256SUMS is changed; a change that is not committed is refused.
 #   release.sh CHECKOUT RELEASE_FOLDER PROGRAM VERSION SOURCE_ARCHIVE_SCRIPT
 set -euo pipefail
 checkout=$1 release=$2 program=$3 version=$4 archive_script=$5
@@ -128,6 +128,14 @@ else
   if gpg --batch --verify "$signed/SHA256SUMS.asc" "$signed/SHA256SUMS" 2>/dev/null; then
     fail "gpg accepts SHA256SUMS.asc for a changed SHA256SUMS"
   fi
+fi
+
+echo "== a change that is not committed"
+echo "# changed" >>"$source/README.md"
+if (cd "$source" && SOURCE_DATE_EPOCH=$epoch tools/release.sh) >"$work/dirty.log" 2>&1; then
+  fail "tools/release.sh made a release from a checkout with a change that is not committed"
+elif ! grep -q "not committed" "$work/dirty.log"; then
+  fail "tools/release.sh refused a changed checkout, but not for its change: $(tail -n 3 "$work/dirty.log")"
 fi
 
 echo "release checked; $failures problems"
