@@ -148,6 +148,7 @@ build_qt() {
   exec 9>"$cache/.qt-build-$key.lock"
   flock 9
   if [[ -d "$qt_prefix" ]]; then
+    exec 9>&-
     return
   fi
   local work="$cache/.qt-build-$key"
@@ -182,6 +183,7 @@ build_qt() {
   mv "$work/stage$qt_install_prefix" "$qt_prefix"
   rm -rf "$work"
   trap - EXIT
+  exec 9>&-
 }
 
 if [[ -d "$qt_prefix" ]]; then
