@@ -11,8 +11,13 @@ Make the map with a link of the program like the Windows stage's, plus
 -Wl,-Map (see docs/performance.md).
 """
 import collections
+import pathlib
 import re
 import sys
+
+# The map is read as the packaging reads it for NOTICE.txt.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / 'packaging' / 'windows'))
+from link_map import placed  # noqa: E402
 
 
 def library(source):
@@ -24,37 +29,6 @@ def library(source):
         # (resources, plugin registration).
         return 'Qt objects ' + source.split('objects-Release/')[1].split('/')[0]
     return source.split('/')[-1]
-
-
-def placed(lines):
-    """Each input section the map places in the file, as (source, size):
-    the source is the object file, or the library and its member, as the
-    map names it."""
-    started = False
-    pending = None
-    for line in lines:
-        if not started:
-            started = line.startswith('Linker script and memory map')
-            continue
-        words = line.split()
-        if line.startswith(' .') and len(words) == 1:
-            pending = words[0]  # a long name: address and size on the next line
-            continue
-        if line.startswith(' .'):
-            section, rest = words[0], words[1:]
-        elif pending and line.startswith('                '):
-            section, rest = pending, words
-        else:
-            pending = None
-            continue
-        pending = None
-        if len(rest) < 3 or not rest[0].startswith('0x') or not rest[1].startswith('0x'):
-            continue
-        if section.startswith(('.debug', '.bss', '.tls')):
-            continue
-        size = int(rest[1], 16)
-        if size:
-            yield ' '.join(rest[2:]), size
 
 
 def sizes(lines):

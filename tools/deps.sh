@@ -18,7 +18,7 @@ test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintia
 windows_packages=(cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils
   wine wine64 fonts-wine nsis xvfb xauth icoutils wixl msitools faketime osslsigncode openssl
-  g++ python3 debootstrap sudo)
+  g++ python3 debootstrap sudo 7zip gnupg)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -2,7 +2,7 @@
 # Builds Зорвадин for 64-bit Windows on Debian 12, tests it under Wine and
 # makes its packages.
 #
-#   tools/windows.sh
+#   tools/windows.sh [--no-tests]
 #
 # 1. Installs what it lacks through apt (tools/deps.sh windows).
 # 2. Builds Qt's qtbase at exactly the version of the machine's own Qt, from
@@ -17,12 +17,22 @@
 # and the installer are in build/windows-cross/package/.  The whole release
 # (those packages, the Debian package, the source archive and SHA256SUMS) is
 # gathered in build/release/ by tools/release.sh.
+#
+# With --no-tests it builds Qt, the program and the release, and runs no
+# test (no Wine): what tools/verify-release.sh needs to rebuild a release.
+# ZORVADIN_JOBS, if set, is how many jobs the builds run at once (else one
+# for each processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+case "${1:-}" in
+  "") tests=yes ;;
+  --no-tests) tests=no ;;
+  *) echo "usage: tools/windows.sh [--no-tests]" >&2; exit 2 ;;
+esac
 tools/deps.sh windows
 
-jobs=$(nproc)
+jobs=${ZORVADIN_JOBS:-$(nproc)}
 triplet=x86_64-w64-mingw32
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -72,9 +82,20 @@ qt_options=(
 for feature in "${qt_features_off[@]}"; do
   qt_options+=("-DFEATURE_$feature=OFF")
 done
+# Qt is configured for a fixed install prefix that names no user's folder,
+# and installed through DESTDIR into the cache: Qt 6's CMake packages find
+# their files wherever they lie.  It is built in a fixed folder of the cache
+# whose name the compiler maps away, at the time of its Debian source
+# package, so that the same source gives the same libraries for every
+# builder, in every home, and the program file names none of their folders.
+qt_install_prefix=/opt/zorvadin-qt
+qt_build_name=/qt-build
 key=$( {
   echo "$qt_package_version"
   printf '%s\n' "${qt_options[@]}"
+  # attribution/ as third_party.py --keep writes it; a new layout of it
+  # counts as another Qt.
+  echo "prefix $qt_install_prefix, built as $qt_build_name, attribution/ layout 1"
   cat "$toolchain"
   "$triplet-g++-posix" --version | sed -n 1p
 } | sha256sum | cut -c 1-12)
@@ -112,10 +133,27 @@ fetch_qt_source() {
   }
 }
 
+# What NOTICE.txt is written from, kept beside the built Qt in attribution/
+# by packaging/windows/third_party.py: Qt's attribution files and which of
+# its sources each member of Qt's libraries was compiled from.
+keep_attributions() {
+  local source=$1 build=$2 into=$3
+  ninja -C "$build" -t deps >"$build/deps.txt" &&
+    python3 "$root/packaging/windows/third_party.py" --keep "$source" "$build" "$build/deps.txt" "$into"
+}
+
 build_qt() {
   mkdir -p "$cache"
-  local work
-  work=$(mktemp -d "$cache/.qt-build.XXXXXX")
+  # One build of a key at a time; a second run waits for the first.
+  exec 9>"$cache/.qt-build-$key.lock"
+  flock 9
+  if [[ -d "$qt_prefix" ]]; then
+    exec 9>&-
+    return
+  fi
+  local work="$cache/.qt-build-$key"
+  rm -rf "$work"
+  mkdir -p "$work"
   # Whatever happens, a half-built Qt never stays in the cache.
   trap 'rm -rf "$work"' EXIT
   echo "Building Qt $qt_version for Windows (once; kept in $qt_prefix)"
@@ -123,18 +161,29 @@ build_qt() {
   local source
   source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | sed -n 1p)
   [[ -n "$source" ]] || fail "apt-get source unpacked no qt6-base folder"
-  cmake -G Ninja -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  # The time of the source package's last change, for every time Qt's build
+  # writes (rcc's file times among them).
+  local epoch
+  epoch=$(dpkg-parsechangelog -l "$source/debian/changelog" -STimestamp) ||
+    fail "no time in $source/debian/changelog"
+  local maps="-ffile-prefix-map=$work=$qt_build_name"
+  SOURCE_DATE_EPOCH=$epoch cmake -G Ninja -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+    -DCMAKE_INSTALL_PREFIX="$qt_install_prefix" "-DCMAKE_C_FLAGS=$maps" "-DCMAKE_CXX_FLAGS=$maps" \
+    "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
     { tail -n 30 "$work/configure.log" >&2; fail "configuring Qt failed"; }
-  cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+  SOURCE_DATE_EPOCH=$epoch cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
     { grep -m 20 -E 'error|FAILED' "$work/build.log" >&2; fail "building Qt failed"; }
   DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1 ||
     fail "installing Qt failed"
+  keep_attributions "$source" "$work/build" "$work/stage$qt_install_prefix/attribution" ||
+    fail "Qt's attribution files could not be kept"
+  echo "$epoch" >"$work/stage$qt_install_prefix/attribution/SOURCE_DATE_EPOCH"
   # One rename on the same file system: the cache has the whole Qt or none.
-  mv "$work/stage$qt_prefix" "$qt_prefix"
+  mv "$work/stage$qt_install_prefix" "$qt_prefix"
   rm -rf "$work"
   trap - EXIT
+  exec 9>&-
 }
 
 if [[ -d "$qt_prefix" ]]; then
@@ -143,6 +192,16 @@ else
   start=$SECONDS
   build_qt
   echo "Qt $qt_version for Windows built in $((SECONDS - start)) s"
+fi
+
+export ZORVADIN_WINDOWS_QT="$qt_prefix"
+export ZORVADIN_QT_SOURCE_PACKAGE="qt6-base $qt_package_version"
+if [[ $tests == no ]]; then
+  cmake --preset windows-cross -DBUILD_TESTING=OFF
+  cmake --build --preset windows-cross --parallel "$jobs"
+  cpack --preset windows-cross
+  tools/release.sh
+  exit 0
 fi
 
 # Debian 13's Wine, for the UI Automation checks alone (tools/wine10-chroot.sh).
@@ -155,8 +214,6 @@ source tools/wine-session.sh
 wine_session_start "$root/build/windows-cross/wine"
 trap wine_session_stop EXIT
 
-export ZORVADIN_WINDOWS_QT="$qt_prefix"
-export ZORVADIN_QT_SOURCE_PACKAGE="qt6-base $qt_package_version"
 cmake --preset windows-cross
 cmake --build --preset windows-cross --parallel "$jobs"
 cpack --preset windows-cross

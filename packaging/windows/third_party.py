@@ -1,91 +1,199 @@
 #!/usr/bin/env python3
 """The third-party parts of the Windows program file, for NOTICE.txt: each
-part that the link put into zorvadin.exe, read from the linker's map (the
-sections it placed in the file, as bench/map_by_library.py reads them),
-with its licence and, in brackets, the library or library member that holds
-it.  A part whose library the link left out is not named.
+part that the link put into zorvadin.exe, with its licence and copyright
+lines as its authors give them, and, in brackets, the libraries and library
+members that hold it.
 
-    third_party.py zorvadin.map OUTPUT
+What the file holds is read from the linker's map (link_map.py).  Qt's parts
+come from the Qt source's own qt_attribution.json files, kept beside the
+built Qt by tools/windows.sh in attribution/ with objects.txt, which names
+for each member of Qt's libraries the attributed source files it was
+compiled from: a part is held when a member in the map was compiled from
+one of its files, or from a source file in its folder for a part that names
+none (a header counts only where the part names it).
+The thread library of the mingw-w64 runtime, which every program file
+holds, comes from Debian's copyright file of mingw-w64.  A part whose code
+the link left out is not named.
+
+    third_party.py zorvadin.map QT_ATTRIBUTION_FOLDER MINGW_COPYRIGHT OUTPUT
+
+tools/windows.sh keeps that folder once Qt is built, from Qt's source, its
+build folder and what ninja recorded of each object's headers
+(`ninja -t deps`):
+
+    third_party.py --keep QT_SOURCE QT_BUILD DEPS QT_ATTRIBUTION_FOLDER
 """
+import json
+import os
 import pathlib
 import re
+import shutil
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'bench'))
-import map_by_library  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import link_map  # noqa: E402
 
-# Each part: its name and licence, the notice it asks for, and the library
-# (or library member) of Qt or of the compiler's runtime that holds it.
-PARTS = [
-    ('HarfBuzz (Old MIT License)',
-     'Copyright (C) the HarfBuzz authors: Behdad Esfahbod, Google, Red Hat, and others.',
-     'libQt6BundledHarfbuzz.a'),
-    ("libjpeg-turbo (IJG License, BSD 3-clause License, zlib License)",
-     'This software is based in part on the work of the Independent JPEG Group.',
-     'libQt6BundledLibjpeg.a'),
-    ('libpng (PNG Reference Library License version 2)',
-     'Copyright (C) 1995-2022 The PNG Reference Library Authors.',
-     'libQt6BundledLibpng.a'),
-    ('PCRE2 (BSD 3-clause License, with the PCRE2 exception)',
-     'Copyright (C) 1997-2022 University of Cambridge.',
-     'libQt6BundledPcre2.a'),
-    ('zlib (zlib License)',
-     'Copyright (C) 1995-2022 Jean-loup Gailly and Mark Adler.',
-     'libQt6BundledZLIB.a'),
-    ('FreeType (FreeType License)',
-     'Portions of this software are copyright (C) The FreeType Project (www.freetype.org). All rights reserved.',
-     'libQt6BundledFreetype.a'),
-    ('The anti-aliasing rasterizer from FreeType 2 (FreeType License)',
-     'Portions of this software are copyright (C) The FreeType Project (www.freetype.org). All rights reserved.',
-     'libQt6Gui.a(qgrayraster.c.obj)'),
-    ('double-conversion (BSD 3-clause License)',
-     'Copyright 2006-2012 the V8 project authors. All rights reserved.',
-     'libQt6Core.a(double-to-string.cc.obj)'),
-    ('TinyCBOR (MIT License)',
-     'Copyright (C) 2018 Intel Corporation.',
-     'libQt6Core.a(qcborstreamreader.cpp.obj)'),
-    ("Robert Penner's easing equations (BSD 3-clause License)",
-     'Copyright (C) 2001 Robert Penner. All rights reserved.',
-     'libQt6Core.a(qeasingcurve.cpp.obj)'),
-    ('Secure Hash Algorithms SHA-384 and SHA-512, RFC 6234 (BSD 3-clause License)',
-     'Copyright (C) 2011 IETF Trust and the persons identified as the document authors. All rights reserved.',
-     'libQt6Core.a(qcryptographichash.cpp.obj)'),
-    ('Unicode Common Locale Data Repository (Unicode License)',
-     'Copyright (C) 1991-2022 Unicode, Inc. All rights reserved.',
-     'libQt6Core.a(qlocale.cpp.obj)'),
-    ('The smooth scaling algorithm of Imlib2 (Imlib2 License)',
-     'Copyright (C) 2004 Carsten Haitzler, Daniel M. Duley and others.',
-     'libQt6Gui.a(qimagescale.cpp.obj)'),
-    ('WebGradients (MIT License)',
-     'Copyright (C) 2017 itmeo.',
-     'libQt6Gui.a(qbrush.cpp.obj)'),
-    ('winpthreads, of the mingw-w64 runtime (MIT License)',
-     'Copyright (c) 2011 mingw-w64 project.',
-     'libpthread.a'),
-]
+# Qt's generated tables whose attribution names the file they were made
+# from, which no object includes.
+GENERATED = {'src/gui/painting/webgradients.cpp': 'util/gradientgen/webgradients.css'}
+# Where a library of the compiler's runtime comes from, in Debian's
+# copyright file of mingw-w64 (its "Files:" paragraph), and its name here.
+RUNTIME = [('libpthread.a', 'mingw-w64-libraries/winpthreads/*', 'winpthreads, of the mingw-w64 runtime')]
+LICENCE_NAMES = {'expat': 'MIT License'}
 
 
-def held(map_lines):
-    """The libraries and library members that have bytes in the file."""
-    found = set()
-    for source, _ in map_by_library.placed(map_lines):
-        member = re.search(r'([^/]+\.a)\(([^)]*)\)', source)
-        if member:
-            found.add(member.group(1))
-            found.add(f'{member.group(1)}({member.group(2)})')
-    return found
+def lines_of(text):
+    if isinstance(text, list):
+        text = '\n'.join(text)
+    return [line.strip() for line in text.splitlines() if line.strip()]
+
+
+def qt_parts(attribution):
+    """Each part of Qt's attribution files: (name, licence, copyright lines,
+    the source paths it covers), in the files' order."""
+    source = attribution / 'source'
+    for file in sorted(source.rglob('qt_attribution.json')):
+        folder = file.parent.relative_to(source)
+        entries = json.loads(file.read_text(encoding='utf-8'), strict=False)
+        for entry in entries if isinstance(entries, list) else [entries]:
+            names = [n for n in re.split(r'[,\s]+', entry.get('Files', '').strip()) if n]
+            paths = [os.path.normpath(folder / n) for n in names or [entry.get('Path', '')]]
+            copyright_lines = lines_of(entry.get('Copyright', ''))
+            if not copyright_lines and entry.get('CopyrightFile'):
+                copyright_file = file.parent / entry['CopyrightFile']
+                if not copyright_file.is_file():
+                    sys.exit(f'{file} names {entry["CopyrightFile"]}, which is not kept beside it')
+                copyright_lines = lines_of(copyright_file.read_text(encoding='utf-8', errors='replace'))
+            if not copyright_lines:
+                sys.exit(f'{file}: the part "{entry.get("Name")}" has no copyright lines')
+            licence = entry.get('License') or entry.get('LicenseId') or 'see the Qt source'
+            yield entry.get('Name', entry.get('Id', '?')), licence, copyright_lines, paths
+
+
+def compiled_from(attribution):
+    """Each library member of Qt: the attributed source files it was compiled from."""
+    table = {}
+    for line in (attribution / 'objects.txt').read_text(encoding='utf-8').splitlines():
+        member, *paths = line.split('\t')
+        table[member] = {GENERATED.get(path, path) for path in paths}
+    return table
+
+
+def covers(paths, path):
+    return any(path == p or path.startswith(p + '/') for p in paths)
+
+
+HEADER = re.compile(r'.*\.(h|hh|hpp|hxx)$')
+
+
+def compiled_into(paths, path):
+    """Whether code of a part's paths went into an object that was compiled
+    from `path`: a header counts only where the part names it (the headers
+    of a folder are included everywhere), a source or an included source
+    file wherever it lies in the part's files or folders."""
+    if HEADER.fullmatch(path):
+        return path in paths
+    return covers(paths, path)
+
+
+def holders(members):
+    """The brackets naming where a part is: the bundled library of Qt that
+    holds it, as a whole (the members of Qt's own libraries that include its
+    headers are left unnamed then), else each member, or a library as a
+    whole where more than three of its members hold the part."""
+    bundled = {m.split('(')[0] for m in members if m.startswith('libQt6Bundled')}
+    if bundled:
+        return sorted(bundled)
+    by_library = {}
+    for member in members:
+        by_library.setdefault(member.split('(')[0], []).append(member)
+    named = []
+    for library, held in by_library.items():
+        named += [library] if len(held) > 3 else held
+    return sorted(named)
+
+
+def runtime_part(copyright_file, files):
+    """The copyright lines and licence of a "Files:" paragraph of a Debian
+    copyright file."""
+    text = pathlib.Path(copyright_file).read_text(encoding='utf-8')
+    for paragraph in re.split(r'\n\s*\n', text):
+        fields = re.findall(r'^(\S[^:\n]*):[ \t]*(.*(?:\n[ \t]+.*)*)', paragraph, re.MULTILINE)
+        fields = {key: value for key, value in fields}
+        if files in fields.get('Files', '').split():
+            copyright_lines = [f'Copyright (C) {line}' for line in lines_of(fields.get('Copyright', ''))]
+            licence = fields.get('License', '').splitlines()[0].strip()
+            return copyright_lines, LICENCE_NAMES.get(licence, licence)
+    sys.exit(f'{copyright_file} has no paragraph for {files}')
+
+
+def keep(source, build, deps, into):
+    """Copies every qt_attribution.json of Qt's source into `into`/source, in
+    its own folder, with the licence and copyright files it names, and
+    writes `into`/objects.txt: for each member of Qt's static libraries, as
+    build.ninja links them, the attributed source files (its source and the
+    headers it included, as ninja recorded them) it was compiled from."""
+    attributed = set(GENERATED)
+    for file in sorted(source.rglob('qt_attribution.json')):
+        folder = file.parent.relative_to(source)
+        kept = into / 'source' / folder
+        kept.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(file, kept / file.name)
+        entries = json.loads(file.read_text(encoding='utf-8'), strict=False)
+        for entry in entries if isinstance(entries, list) else [entries]:
+            names = [n for n in re.split(r'[,\s]+', entry.get('Files', '').strip()) if n]
+            attributed.update(os.path.normpath(folder / n) for n in names or [entry.get('Path', '')])
+            for key in ('LicenseFile', 'CopyrightFile'):
+                if entry.get(key) and (file.parent / entry[key]).is_file():
+                    (kept / entry[key]).parent.mkdir(parents=True, exist_ok=True)
+                    shutil.copyfile(file.parent / entry[key], kept / entry[key])
+    member = {}
+    for line in (build / 'build.ninja').read_text(encoding='utf-8').splitlines():
+        found = re.match(r'build (\S+\.a): \w*STATIC_LIBRARY_LINKER\S* (.*?)(?: \||$)', line)
+        if found:
+            library = found.group(1).split('/')[-1]
+            for obj in found.group(2).split():
+                member[obj] = f'{library}({obj.split("/")[-1]})'
+    rows = {}
+    current = None
+    for line in deps.read_text(encoding='utf-8').splitlines():
+        if line and not line.startswith(' '):
+            current = member.get(line.split(':')[0])
+        elif current and line.strip():
+            path = os.path.relpath(os.path.normpath(build / line.strip()), source)
+            if not path.startswith('..') and covers(attributed, path):
+                rows.setdefault(current, set()).add(path)
+    if not rows:
+        sys.exit(f'{deps} names no attributed source of a library member')
+    with open(into / 'objects.txt', 'w', encoding='utf-8') as out:
+        for name in sorted(rows):
+            out.write('\t'.join([name] + sorted(rows[name])) + '\n')
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) == 6 and sys.argv[1] == '--keep':
+        keep(*(pathlib.Path(p) for p in sys.argv[2:]))
+        return
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    with open(sys.argv[1], errors='replace') as f:
-        found = held(f)
+    map_path, attribution, runtime_copyright, output = sys.argv[1:]
+    attribution = pathlib.Path(attribution)
+    with open(map_path, errors='replace') as f:
+        held = link_map.held(f)
+    if not held:
+        sys.exit(f'{map_path} places nothing from a library in the program file')
+    members = {m: paths for m, paths in compiled_from(attribution).items() if m in held}
     lines = []
-    for name, notice, holder in PARTS:
-        if holder in found:
-            lines += [f'- {name}:', f'  {notice}', f'  [{holder}]']
-    pathlib.Path(sys.argv[2]).write_text('\n'.join(lines) + '\n', encoding='utf-8')
+    for name, licence, copyright_lines, paths in qt_parts(attribution):
+        holding = [m for m, compiled in members.items() if any(compiled_into(paths, p) for p in compiled)]
+        if holding:
+            lines += [f'- {name} ({licence}):'] + [f'  {line}' for line in copyright_lines]
+            lines += [f'  [{where}]' for where in holders(holding)]
+    for library, files, name in RUNTIME:
+        if library in held:
+            copyright_lines, licence = runtime_part(runtime_copyright, files)
+            lines += [f'- {name} ({licence}):'] + [f'  {line}' for line in copyright_lines] + [f'  [{library}]']
+    pathlib.Path(output).write_text('\n'.join(lines) + '\n', encoding='utf-8')
 
 
 if __name__ == '__main__':

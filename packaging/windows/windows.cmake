@@ -51,20 +51,26 @@ zorvadin_sign(\"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/zorvadin.exe\")")
 zorvadin_windows_text("${PROJECT_SOURCE_DIR}/LICENSE" "${generated}/LICENSE.txt")
 zorvadin_windows_text("${windows_sources}/README.txt.in" "${generated}/README.txt")
 # NOTICE.txt names the third-party parts that the link put into the program
-# file (third_party.py reads them from the linker's map), so it is written
-# after each link.
+# file (third_party.py reads them from the linker's map), with their
+# copyright lines from Qt's own attribution files (kept beside the Qt that
+# tools/windows.sh builds) and from Debian's copyright file of mingw-w64, so
+# it is written after each link.
+set(ZORVADIN_QT_ATTRIBUTION "${QT6_INSTALL_PREFIX}/attribution" CACHE PATH
+    "Qt's attribution files and objects.txt, as tools/windows.sh keeps them beside the built Qt")
+set(ZORVADIN_MINGW_COPYRIGHT "/usr/share/doc/mingw-w64-common/copyright" CACHE FILEPATH
+    "Debian's copyright file of mingw-w64, whose thread library the program file holds")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(
   OUTPUT "${generated}/NOTICE.txt"
   COMMAND "${Python3_EXECUTABLE}" "${windows_sources}/third_party.py" "${ZORVADIN_LINK_MAP}"
-          "${generated}/third_party.txt"
+          "${ZORVADIN_QT_ATTRIBUTION}" "${ZORVADIN_MINGW_COPYRIGHT}" "${generated}/third_party.txt"
   COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${windows_sources}/NOTICE.txt.in"
           "-DTHIRD_PARTY=${generated}/third_party.txt" "-DOUTPUT=${generated}/NOTICE.txt"
           "-DPROJECT_VERSION=${PROJECT_VERSION}" "-DQt6_VERSION=${Qt6_VERSION}"
           "-DZORVADIN_QT_SOURCE_PACKAGE=${ZORVADIN_QT_SOURCE_PACKAGE}" -P "${windows_sources}/notice.cmake"
   DEPENDS zorvadin "${windows_sources}/NOTICE.txt.in" "${windows_sources}/third_party.py"
           "${windows_sources}/notice.cmake" "${windows_sources}/windows_text.cmake"
-          "${PROJECT_SOURCE_DIR}/bench/map_by_library.py"
+          "${windows_sources}/link_map.py" "${ZORVADIN_QT_ATTRIBUTION}/objects.txt"
   COMMENT "Writing NOTICE.txt from what the program file holds"
   VERBATIM)
 add_custom_target(zorvadin_notice ALL DEPENDS "${generated}/NOTICE.txt")

@@ -3,7 +3,8 @@
 library or library member the notice names in brackets must have bytes in
 the program file, and every bundled library of Qt (libQt6Bundled*.a) and
 the mingw-w64 thread library that have bytes in it must be named.  What the
-program file holds is read from the linker's map by bench/map_by_library.py.
+program file holds is read from the linker's map as the packaging reads it
+(packaging/windows/link_map.py).
 
     notice.py ZIP LINK_MAP
 """
@@ -12,8 +13,8 @@ import re
 import sys
 import zipfile
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'bench'))
-import map_by_library  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'packaging' / 'windows'))
+import link_map  # noqa: E402
 
 # Libraries that are third-party code as a whole, whenever the program file
 # holds any of their bytes.
@@ -27,12 +28,8 @@ def main():
         if len(names) != 1:
             sys.exit(f'FAIL: {zip_path} holds {len(names)} NOTICE.txt, not one')
         notice = package.read(names[0]).decode('utf-8-sig')
-    held = set()
     with open(map_path, errors='replace') as f:
-        for source, _ in map_by_library.placed(f):
-            member = re.search(r'([^/]+\.a)\(([^)]*)\)', source)
-            if member:
-                held.update({member.group(1), f'{member.group(1)}({member.group(2)})'})
+        held = link_map.held(f)
     if not held:
         sys.exit(f'FAIL: {map_path} places nothing from a library in the program file')
 
