@@ -33,6 +33,16 @@ def spoken_with(said, parts):
     return next((u for u in said if holds_in_order(u, parts)), None)
 
 
+def said_between_echo_and(said, parts):
+    """What Orca said after a key's echo (an echo ends with a blank) and
+    before the utterance that holds `parts`: nothing but echoes when the
+    announcement comes first.  What Orca still had to say of an earlier
+    focus may come before the echo, and is not counted."""
+    before = said[:said.index(spoken_with(said, parts))]
+    echo = next((i for i, u in enumerate(before) if u.endswith(" ")), -1)
+    return [u for u in before[echo + 1:] if not u.endswith(" ")]
+
+
 def summary_lines(log):
     """The report's summary: the log's lines up to its first empty one."""
     lines = log.split("\r\n")

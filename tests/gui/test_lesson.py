@@ -20,7 +20,8 @@ time from each key to its announcement are printed."""
 import time
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows
-from heard import COMMIT, LOAD, MANUAL, NEW_PILE, REPORT, UNLOAD, expected_parts, holds_in_order, spoken_with
+from heard import (COMMIT, LOAD, MANUAL, NEW_PILE, REPORT, UNLOAD, expected_parts, holds_in_order,
+                   said_between_echo_and, spoken_with)
 from screen_reader import heard_run
 from session import wait_for
 from test_manual import Keyboard
@@ -91,9 +92,8 @@ class Lesson:
             # Enter in the pile, after the chosen stone was heard: only the
             # key's echo (it ends with a blank) comes before the outcome, no
             # row of either list.
-            said = self.reader.said(mark)
-            before = said[:said.index(spoken_with(said, parts))]
-            check(all(u.endswith(" ") for u in before), f"Orca said {before!r} before the outcome of {what!r}")
+            between = said_between_echo_and(self.reader.said(mark), parts)
+            check(not between, f"Orca said {between!r} before the outcome of {what!r}")
         if shows:
             wait_until_shows(self.window, expected, what)
         return expected

@@ -1,7 +1,8 @@
 """What the tests by ear read and expect, tested on its own, with no
 display: Orca's debug file read as it grows, a Cyrillic letter split
 between two writes; the in-order search of heard.py on a table of
-utterances, model_replay's
+utterances and what Orca may say between a key's echo and its
+announcement, model_replay's
 outcomes on a table of steps with figures worked out by hand, and
 expected_parts() against the window's own announcement of each of those
 steps (zorvadin_gui_model_said): it must hold there, and must not hold
@@ -13,7 +14,7 @@ import sys
 import tempfile
 
 from expect import Model
-from heard import expected_parts, holds_in_order
+from heard import expected_parts, holds_in_order, said_between_echo_and
 from screen_reader import GrowingFile
 
 PILE_NAME = "Кариера"
@@ -33,6 +34,18 @@ SEARCHES = [
     ("a word", "Курс 1: 23 от 23, пълен", [", пълен"], True),
     ("a word not said", "Курс 1: 20 от 23, не е пълен", [", пълен"], False),
     ("a figure the oracle lost", "товар 28 от 23, с 5 повече", ["28", "23", ""], False),
+]
+
+# (what, said, what comes between the key's echo and the announcement):
+# the announcement must come first after a press.
+OUTCOME = "Товар 10 от 23, свободни 13. Натоварен 10."
+OUTCOME_PARTS = ["Товар", "10", "23", "13", "Натоварен", "10"]
+ECHOES = [
+    ("the echo, then the outcome", ["return ", OUTCOME], []),
+    ("an earlier focus's last words before the echo", ["Кариера.", "Камъни за товарене.", "return ", OUTCOME], []),
+    ("a row between the echo and the outcome", ["return ", "265.", OUTCOME], ["265."]),
+    ("two echoes, then the outcome", ["ляв control ", "return ", OUTCOME], []),
+    ("no echo, a list before the outcome", ["Кариера.", OUTCOME], ["Кариера."]),
 ]
 
 # The replay's steps, and after the click of each step the outcome's fields
@@ -113,6 +126,11 @@ def main():
         if holds_in_order(utterance, parts) != holds:
             problems.append(f"search {what}: {parts!r} in {utterance!r} should {'' if holds else 'not '}hold")
 
+    for what, said, between in ECHOES:
+        if said_between_echo_and(said, OUTCOME_PARTS) != between:
+            problems.append(f"between the echo and the outcome, {what}: "
+                            f"{said_between_echo_and(said, OUTCOME_PARTS)!r}, not {between!r}")
+
     replay, said = Model(args.model), Model(args.model_said)
     for steps, wanted in STEPS:
         for step in steps:
@@ -137,7 +155,7 @@ def main():
     if problems:
         print("FAIL:\n  " + "\n  ".join(problems), file=sys.stderr)
         sys.exit(1)
-    print(f"PASS: {len(SEARCHES)} searches, {len(STEPS)} steps")
+    print(f"PASS: {len(SEARCHES)} searches, {len(ECHOES)} echoes, {len(STEPS)} steps")
 
 
 if __name__ == "__main__":

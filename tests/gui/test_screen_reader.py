@@ -8,7 +8,7 @@ logic's own run of the same steps."""
 import time
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows
-from heard import expected_parts, spoken_with, summary_lines
+from heard import expected_parts, said_between_echo_and, spoken_with, summary_lines
 from screen_reader import heard_run
 from session import wait_for
 from test_manual import Keyboard
@@ -97,11 +97,8 @@ class Presses:
         echo."""
         parts = expected_parts(state, self.pile_name)
         self.heard(mark, lambda said: spoken_with(said, parts), f"{state['outcome']['kind']} {parts!r}")
-        said = self.reader.said(mark)
-        before = said[:said.index(spoken_with(said, parts))]
-        echo = next((i for i, u in enumerate(before) if u.endswith(" ")), -1)
-        check(all(u.endswith(" ") for u in before[echo + 1:]),
-              f"after {self.what!r} Orca said {before!r} before the announcement")
+        between = said_between_echo_and(self.reader.said(mark), parts)
+        check(not between, f"after {self.what!r} Orca said {between!r} before the announcement")
 
     def new_pile(self):
         before = read_pile(self.window)
