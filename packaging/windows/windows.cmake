@@ -121,5 +121,9 @@ set(CPACK_ZORVADIN_CONTACT "${ZORVADIN_CONTACT}")
 set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
 set(CPACK_ZORVADIN_PROGRAM "zorvadin.exe")
 set(CPACK_ZORVADIN_INSTALLER_DESCRIPTION "Инсталиране на ${display_name}")
+# The uninstaller's own, written over the installer's as makensis makes it
+# (uninstaller_description.py).
+set(CPACK_ZORVADIN_UNINSTALLER_DESCRIPTION "Премахване на ${display_name}")
+set(CPACK_ZORVADIN_PYTHON "${Python3_EXECUTABLE}")
 set(CPACK_ZORVADIN_COPYRIGHT "${ZORVADIN_PUBLISHER}, GNU GPL 3 или по-нова версия")
 include(CPack)

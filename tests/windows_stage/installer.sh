@@ -34,7 +34,7 @@ done
 own_folder_windows='C:\Учебни програми\Зорвадин'
 own_folder="$drive_c/Учебни програми/Зорвадин"
 # The school's own folder for its programs.
-clean_up "$own_folder"
+clean_up "$own_folder" "$drive_c/Програми"
 mkdir -p "$drive_c/Учебни програми"
 snapshot >"$work/before"
 

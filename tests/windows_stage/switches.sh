@@ -83,7 +83,6 @@ unknown switch|/Bogus|7
 quoted folder|"/D=C:\Учебни програми\Зорвадин"|7
 folder not last|/D=C:\Учебни програми\Зорвадин /CurrentUser|7
 relative folder|/D=Учебни програми\Зорвадин|7
-colon inside the folder|/D=C:\Учебни:програми|7
 both kinds|/AllUsers /CurrentUser|7
 empty log|/Log=|7
 log that is a folder|/Log=C:\windows|7
@@ -105,6 +104,7 @@ done <<EOF
 /S /Log=$log_windows /Log=|Ключът /Log= е без име на файл, например "/Log=C:\Отчети\зорвадин.txt".
 /S /Log=$log_windows /Log=C:\друг.txt|Ключът /Log= е даден два пъти: отчетът се пише в „$log_windows“, а не и в „C:\друг.txt“.
 /S /Log=$log_windows /D="C:\Учебни програми\Зорвадин"|/D="C:\Учебни програми\Зорвадин": папката след /D= се пише без кавички, дори когато съдържа интервали, например /D=C:\Учебни програми\Зорвадин
+/S /Log=$log_windows /D=C:\Учебни:програми|/D=C:\Учебни:програми: двоеточие може да има само след буквата на устройството, например /D=C:\Учебни програми\Зорвадин
 EOF
 
 echo "== other installers' silent switches, with nobody at the screen"
