@@ -13,8 +13,9 @@
 // Holds FILE open with no sharing, as an editor or a virus scanner may,
 // until it is ended:
 //   run_command.exe --hold FILE
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
