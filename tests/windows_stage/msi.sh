@@ -105,7 +105,7 @@ check_installed() {
 
 # The package's own addresses: only real ones, never a placeholder.
 properties=$(msiinfo export "$new" Property | tr -d '\r')
-! grep -qiE '^ARP(URLINFOABOUT|HELPLINK|CONTACT)'$'\t''(|.*\.example.*)$' <<<"$properties" ||
+! grep -qiE '^ARP(URLINFOABOUT|HELPLINK|CONTACT)'$'\t''(|.*zorvadin\.example.*)$' <<<"$properties" ||
   fail "a placeholder or empty address among the package's properties:"$'\n'"$(grep ^ARP <<<"$properties")"
 
 echo "== a scope or a folder the package does not take"

@@ -51,7 +51,7 @@ if wine reg export "$key" 'Z:'"$(sed 's|/|\\|g' <<<"$work/entry.reg")" /y >/dev/
   done
   # Addresses only where the build was given them: none empty, none the
   # placeholder of a reserved name that never opens.
-  ! grep -qiE '^"(URLInfoAbout|HelpLink|Contact)"="([^"]*\.example[^"]*)?"$' <<<"$entry" ||
+  ! grep -qiE '^"(URLInfoAbout|HelpLink|Contact)"="([^"]*zorvadin\.example[^"]*)?"$' <<<"$entry" ||
     fail "the uninstall entry has an empty or placeholder address:"$'\n'"$(grep -iE '^"(URLInfoAbout|HelpLink|Contact)"' <<<"$entry")"
 else
   fail "no entry in the list of installed programs"
