@@ -56,6 +56,19 @@ math(EXPR ZORVADIN_MSI_SIZE "(${bytes} + 1023) / 1024")
 # summary: wixl writes them as UTF-8, so they stay in plain Latin letters.
 set(CPACK_ZORVADIN_MSI_COMMENTS
     "Zorvadin ${CPACK_PACKAGE_VERSION} for every user of the computer, Windows 10 or later, 64-bit")
+# The entry's addresses and contact, each only when the build is given it
+# (a property cannot be empty); their texts go in with the Bulgarian ones.
+set(ZORVADIN_MSI_LINKS "")
+set(links "")
+set(ARPURLINFOABOUT "${CPACK_NSIS_URL_INFO_ABOUT}")
+set(ARPHELPLINK "${CPACK_ZORVADIN_HELP_URL}")
+set(ARPCONTACT "${CPACK_ZORVADIN_CONTACT}")
+foreach(property IN ITEMS ARPURLINFOABOUT ARPHELPLINK ARPCONTACT)
+  if(NOT "${${property}}" STREQUAL "")
+    string(APPEND ZORVADIN_MSI_LINKS "    <Property Id=\"${property}\" Value=\"ZV_${property}\" />\n")
+    list(APPEND links Property Value "ZV_${property}" "${${property}}")
+  endif()
+endforeach()
 file(CREATE_LINK "${CPACK_NSIS_MUI_ICON}" "${work}/zorvadin.ico" COPY_ON_ERROR SYMBOLIC)
 configure_file("${CPACK_ZORVADIN_WINDOWS_SOURCES}/zorvadin.wxs.in" "${work}/zorvadin.wxs" @ONLY)
 
@@ -94,7 +107,12 @@ set(texts
   LaunchCondition Description ZV_OLD_WINDOWS
     "${name} работи под Windows 10 или по-нова версия, а на този компютър има по-стара версия на Windows."
   LaunchCondition Description ZV_NSIS_FOUND
-    "${name} вече е инсталиран на този компютър с инсталатора zorvadin-…-win64.exe. Премахнете го от списъка с инсталирани програми, преди да го инсталирате от пакета MSI.")
+    "${name} вече е инсталиран на този компютър с инсталатора zorvadin-…-win64.exe. Премахнете го от списъка с инсталирани програми, преди да го инсталирате от пакета MSI."
+  LaunchCondition Description ZV_PER_MACHINE
+    "Пакетът MSI инсталира ${name} само за всички потребители на компютъра (ALLUSERS=1). За един потребител инсталирайте с zorvadin-…-win64.exe /CurrentUser."
+  LaunchCondition Description ZV_NO_FOLDER
+    "Пакетът MSI инсталира ${name} винаги в „Program Files\\${CPACK_PACKAGE_INSTALL_DIRECTORY}“ и не приема INSTALLDIR. За друга папка инсталирайте с zorvadin-…-win64.exe /D=ПАПКА."
+  ${links})
 file(WRITE "${work}/_ForceCodepage.idt" "\r\n\r\n1251\t_ForceCodepage\r\n")
 set(queries -i "${work}/_ForceCodepage.idt")
 while(texts)

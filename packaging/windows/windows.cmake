@@ -120,9 +120,16 @@ set(CPACK_NSIS_PACKAGE_NAME "${display_name}")
 set(CPACK_NSIS_DISPLAY_NAME "${display_name}")
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/window/images/hamburger.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/window/images/hamburger.ico")
+# The entry's addresses and contact, each only when the build is given it.
 set(CPACK_NSIS_URL_INFO_ABOUT "${ZORVADIN_ABOUT_URL}")
+set(CPACK_ZORVADIN_HELP_URL "${ZORVADIN_HELP_URL}")
+set(CPACK_ZORVADIN_CONTACT "${ZORVADIN_CONTACT}")
 set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
 set(CPACK_ZORVADIN_PROGRAM "zorvadin.exe")
 set(CPACK_ZORVADIN_INSTALLER_DESCRIPTION "Инсталиране на ${display_name}")
+# The uninstaller's own, written over the installer's as makensis makes it
+# (uninstaller_description.py).
+set(CPACK_ZORVADIN_UNINSTALLER_DESCRIPTION "Премахване на ${display_name}")
+set(CPACK_ZORVADIN_PYTHON "${Python3_EXECUTABLE}")
 set(CPACK_ZORVADIN_COPYRIGHT "${ZORVADIN_PUBLISHER}, GNU GPL 3 или по-нова версия")
 include(CPack)

@@ -20,7 +20,7 @@ msi_mark='HKLM\Software\Зорвадин'
 machine_folder="$drive_c/Program Files/Зорвадин"
 machine_shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Зорвадин.lnk"
 work=$(mktemp -d)
-trap 'stop_program; rm -rf "$work"' EXIT
+trap 'stop_program; release_file; rm -rf "$work"' EXIT
 
 unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }
 windows_path() { winepath -w "$1" 2>/dev/null; }
@@ -96,6 +96,36 @@ run_command() { wine "$ZORVADIN_RUN_COMMAND" "$1"; }
 # An installer run with its switches, as a deployment script runs it:
 #   run_installer INSTALLER SWITCHES...
 run_installer() { run_command "\"$(windows_path "$1")\" ${*:2}"; }
+# The same as group policy or a management tool runs it, with nobody at the
+# screen: a window of the installer (a box waiting for a click) ends it at
+# once with status 125, and a run still going after half a minute with 124,
+# so that a stuck box never holds up the checks.
+#   run_unattended [--hidden-desktop] INSTALLER SWITCHES...
+run_unattended() {
+  local mode=--no-window
+  if [[ $1 == --hidden-desktop ]]; then
+    mode=$1
+    shift
+  fi
+  wine "$ZORVADIN_RUN_COMMAND" "$mode" 30 "\"$(windows_path "$1")\" ${*:2}"
+}
+
+# Holds a file open with no sharing, as an editor or a virus scanner may,
+# until release_file.
+holder_pid=
+hold_file() {
+  rm -f "$work/holding"
+  wine "$ZORVADIN_RUN_COMMAND" --hold "$(windows_path "$1")" >"$work/holding" 2>&1 &
+  holder_pid=$!
+  wait_until grep -q holding "$work/holding" || fail "could not hold $1 open: $(cat "$work/holding")"
+}
+release_file() {
+  if [[ -n "$holder_pid" ]]; then
+    kill "$holder_pid" 2>/dev/null || true
+    wait "$holder_pid" 2>/dev/null || true
+    holder_pid=
+  fi
+}
 
 # Runs a program file in the background until stop_program.
 program_pid=

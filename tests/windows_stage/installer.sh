@@ -11,7 +11,13 @@
 #   - per user (/CurrentUser): the user's own programs folder, entry and
 #     Start menu, upgraded (while another copy of the program runs from
 #     elsewhere, which does not count) and removed the same way;
-#   - the old version over the new one replaces it in place as well.
+#   - the old version over the new one replaces it in place as well;
+#   - no half installation: a folder standing where a file of a new
+#     installation goes, or a file of the earlier installation held open by
+#     another program, ends the run with status 2 and leaves everything as
+#     it was, the earlier installation with its entry and shortcut;
+#   - a folder the installer made for /D= (C:\Програми) goes with the
+#     program.
 # After each removal, Wine's C: drive and the entries of installed programs
 # must be as before the first installation, and no copy of the uninstaller
 # is left in %TEMP%.
@@ -28,7 +34,7 @@ done
 own_folder_windows='C:\Учебни програми\Зорвадин'
 own_folder="$drive_c/Учебни програми/Зорвадин"
 # The school's own folder for its programs.
-clean_up "$own_folder"
+clean_up "$own_folder" "$drive_c/Програми"
 mkdir -p "$drive_c/Учебни програми"
 snapshot >"$work/before"
 
@@ -150,6 +156,36 @@ check_entry "$machine_key" "$user_key" "$old_version" 'C:\Program Files\Зорв
 check_shortcut "$machine_shortcut" 'C:\Program Files\Зорвадин'
 expect_status 0 "the quiet uninstall command after going back" run_command "$(quiet_uninstall "$machine_key")"
 check_all_gone "the quiet uninstall command after going back"
+
+echo "== a folder in the way of a new installation"
+mkdir -p "$drive_c/Програми/Зорвадин/README.txt"
+expect_status 2 "installing with a folder README.txt in the way" run_installer "$new" '/S /D=C:\Програми\Зорвадин'
+left=$(cd "$drive_c/Програми" && find . | LC_ALL=C sort | tr '\n' ' ')
+[[ $left == ". ./Зорвадин ./Зорвадин/README.txt " ]] ||
+  fail "the failed installation left more than the folder in the way: $left"
+! registered "$machine_key" && [[ ! -e "$machine_shortcut" ]] || fail "the failed installation wrote its entry or shortcut"
+rm -rf "$drive_c/Програми"
+check_all_gone "the installation refused for a folder in the way"
+
+echo "== a folder made for /D=, removed with the program"
+expect_status 0 "installing into C:\Програми\Зорвадин, C:\Програми missing" \
+  run_installer "$new" '/S /D=C:\Програми\Зорвадин'
+check_files "$drive_c/Програми/Зорвадин" "$new_version"
+expect_status 0 "the quiet uninstall command" run_command "$(quiet_uninstall "$machine_key")"
+check_all_gone "removing what was installed into a folder of its own making"
+
+echo "== a file of the earlier installation held open during an upgrade"
+expect_status 0 "installing version $old_version" run_installer "$old" /S
+hold_file "$machine_folder/README.txt"
+expect_status 2 "installing version $new_version while README.txt is held open" run_installer "$new" /S
+release_file
+check_files "$machine_folder" "$old_version"
+check_entry "$machine_key" "$user_key" "$old_version" 'C:\Program Files\Зорвадин'
+check_shortcut "$machine_shortcut" 'C:\Program Files\Зорвадин'
+expect_status 0 "installing version $new_version once it is free" run_installer "$new" /S
+check_files "$machine_folder" "$new_version"
+expect_status 0 "the quiet uninstall command" run_command "$(quiet_uninstall "$machine_key")"
+check_all_gone "the upgrade after the held file"
 
 echo "installer checked; $failures problems"
 [[ $failures -eq 0 ]]

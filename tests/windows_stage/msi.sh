@@ -12,7 +12,11 @@
 #   - STARTMENUSHORTCUT=0 DESKTOPSHORTCUT=1: no Start-menu shortcut, one on
 #     the desktop, which msiexec /x removes;
 #   - the NSIS installer refuses to install over it (status 4), and the MSI
-#     package refuses to install over the NSIS installer's installation;
+#     package refuses to install over the NSIS installer's installation,
+#     per machine and per user;
+#   - a per-user scope (ALLUSERS="", MSIINSTALLPERUSER=1) and a folder of
+#     one's own (INSTALLDIR) are refused and change nothing;
+#   - no address in the entry that the build was not given;
 #   - msiexec /x … /qn removes everything: Wine's C: drive and the entries of
 #     installed programs are as before.
 #   msi.sh OLD_MSI OLD_VERSION NEW_MSI NEW_VERSION INSTALLER RUN_COMMAND PUBLISHER
@@ -99,6 +103,21 @@ check_installed() {
   fi
 }
 
+# The package's own addresses: only real ones, never a placeholder.
+properties=$(msiinfo export "$new" Property | tr -d '\r')
+! grep -qiE '^ARP(URLINFOABOUT|HELPLINK|CONTACT)'$'\t''(|.*zorvadin\.example.*)$' <<<"$properties" ||
+  fail "a placeholder or empty address among the package's properties:"$'\n'"$(grep ^ARP <<<"$properties")"
+
+echo "== a scope or a folder the package does not take"
+msi_windows=$(windows_path "$new")
+for property in 'ALLUSERS=""' 'ALLUSERS=2 MSIINSTALLPERUSER=1' 'INSTALLDIR="C:\Учебни програми\Зорвадин"'; do
+  status=0
+  run_command "msiexec /i \"$msi_windows\" /qn $property" || status=$?
+  [[ $status -ne 0 ]] || fail "msiexec /i … $property ended with status 0"
+  echo "msiexec /i … $property: status $status"
+  check_all_gone "msiexec /i … $property"
+done
+
 echo "== msiexec /i version $old_version"
 expect_status 0 "msiexec /i $(basename "$old") /qn" wine msiexec /i "$(windows_path "$old")" /qn
 check_installed "$old_version"
@@ -132,6 +151,16 @@ echo "msiexec /i over the NSIS installer's installation: status $status"
 [[ -z "$(msi_entry)" ]] || fail "the MSI package installed over the NSIS installer's installation"
 expect_status 0 "the NSIS uninstaller" run_command "$(value "$machine_key" QuietUninstallString)"
 check_all_gone "the NSIS uninstaller after the refused MSI package"
+
+echo "== the MSI package over the NSIS installer's per-user installation"
+expect_status 0 "the NSIS installer for the current user" run_installer "$installer" /S /CurrentUser
+status=0
+wine msiexec /i "$(windows_path "$new")" /qn || status=$?
+[[ $status -ne 0 ]] || fail "msiexec /i over the NSIS installer's per-user installation ended with status 0"
+echo "msiexec /i over the NSIS installer's per-user installation: status $status"
+[[ -z "$(msi_entry)" ]] || fail "the MSI package installed over the NSIS installer's per-user installation"
+expect_status 0 "the NSIS per-user uninstaller" run_command "$(value "$user_key" QuietUninstallString)"
+check_all_gone "the NSIS per-user uninstaller after the refused MSI package"
 
 echo "== STARTMENUSHORTCUT=0 DESKTOPSHORTCUT=1"
 expect_status 0 "msiexec /i … STARTMENUSHORTCUT=0 DESKTOPSHORTCUT=1" wine msiexec /i "$(windows_path "$new")" /qn \

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows packages: the portable .zip holds exactly the program file and
 # its texts; the installer, run silently under Wine, installs the program, its
-# Start-menu shortcut and its entry in the list of installed programs, and its
-# uninstaller, run silently, leaves nothing of it behind.
+# Start-menu shortcut and its entry in the list of installed programs (with
+# no address the build was not given), the installer and the uninstaller
+# each have their own file description, and the uninstaller, run silently,
+# leaves nothing of it behind.
 #   packages.sh ZIP INSTALLER VERSION PUBLISHER     (WINEPREFIX and DISPLAY set)
 set -euo pipefail
 zip=$1 installer=$2 version=$3 publisher=$4
@@ -47,9 +49,33 @@ if wine reg export "$key" 'Z:'"$(sed 's|/|\\|g' <<<"$work/entry.reg")" /y >/dev/
               '"UninstallString"="\"C:\\Program Files\\Зорвадин\\Uninstall.exe\""'; do
     grep -qxF -- "$line" <<<"$entry" || fail "the uninstall entry lacks $line"
   done
+  # Addresses only where the build was given them: none empty, none the
+  # placeholder of a reserved name that never opens.
+  ! grep -qiE '^"(URLInfoAbout|HelpLink|Contact)"="([^"]*zorvadin\.example[^"]*)?"$' <<<"$entry" ||
+    fail "the uninstall entry has an empty or placeholder address:"$'\n'"$(grep -iE '^"(URLInfoAbout|HelpLink|Contact)"' <<<"$entry")"
 else
   fail "no entry in the list of installed programs"
 fi
+
+# Each file names itself in its version information: the installer and its
+# uninstaller (which NSIS would give the installer's).
+description() {
+  wrestool -x --type=16 --raw "$1" | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+key = "FileDescription\0".encode("utf-16-le")
+at = data.find(key)
+if at >= 0:
+    at += len(key) + (-(at + len(key))) % 4
+    end = at
+    while data[end:end + 2] not in (b"", b"\0\0"):
+        end += 2
+    print(data[at:end].decode("utf-16-le"))'
+}
+[[ "$(description "$installer")" == "Инсталиране на Зорвадин" ]] ||
+  fail "the installer's file description is '$(description "$installer")'"
+[[ "$(description "$installed/Uninstall.exe")" == "Премахване на Зорвадин" ]] ||
+  fail "the uninstaller's file description is '$(description "$installed/Uninstall.exe")'"
 
 # The uninstaller copies itself away and goes on from there, so this waits
 # until it has removed the program and its entry.

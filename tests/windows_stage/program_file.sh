@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program file: a window program (no console) that imports only
-# DLLs that come with Windows, and carries the hamburger icon and its version.
+# DLLs that come with Windows, and carries the hamburger icon, its version and
+# an application manifest: for Windows 10 and 11, run with the rights of
+# whoever starts it (asInvoker), and no DPI awareness of its own, which Qt
+# sets at start-up (per monitor, version 2).
 #   program_file.sh OBJDUMP WRESTOOL PROGRAM ICON VERSION PUBLISHER
 set -euo pipefail
 objdump=$1 wrestool=$2 program=$3 icon=$4 version=$5 publisher=$6
@@ -41,6 +44,14 @@ for text in "ProductName" "Зорвадин" "FileVersion" "$version" "OriginalF
             "CompanyName" "$publisher"; do
   [[ "$info" == *"$text"* ]] || fail "the version information lacks \"$text\""
 done
+
+manifest=$("$wrestool" -x --type=24 --name=1 --raw "$program" | tr -d '\r' || true)
+[[ -n "$manifest" ]] || fail "no application manifest (RT_MANIFEST 1) in the program file"
+for text in 'level="asInvoker"' 'uiAccess="false"' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+  [[ "$manifest" == *"$text"* ]] || fail "the manifest lacks $text:"$'\n'"$manifest"
+done
+! grep -qiE '<(dpiAware|dpiAwareness)' <<<"$manifest" ||
+  fail "the manifest declares a DPI awareness, which would take Qt's own setting away"
 
 echo "$count imported DLLs; $failures problems"
 [[ $failures -eq 0 ]]

@@ -2,8 +2,20 @@
 # The NSIS installer's switches as a school's administrator writes them, under
 # Wine, trusting the exit status:
 #   - each mistake (an unknown or misspelt switch, a quoted, misplaced or
-#     relative /D=, both kinds, a log file that cannot be written) ends a
-#     silent run with status 7 and changes nothing; /? and /help with 9;
+#     relative /D= or one with a colon inside the folder, both kinds, an
+#     empty or a second /Log=, a log file that cannot be written) ends a
+#     silent run with status 7 and changes nothing, and the log says why;
+#     /? and /help end with 9;
+#   - every spelling of another installer's silent switch (/s, /SILENT,
+#     /VERYSILENT, /quiet, /q, /qn, /passive, /S/AllUsers) ends with 7 and
+#     never shows a window, and so does a mistake on a window station that
+#     nobody sees (as SYSTEM in session 0), where no switch at all installs
+#     silently;
+#   - each run appends its block to the log (the time, the computer, the
+#     user, the version and the command line, and last the status); the
+#     read-me's own /Log= example makes the log's missing folder;
+#   - the uninstaller refuses unknown switches with 7, without a window when
+#     silence is asked for in any spelling, and appends its block to a log;
 #   - Windows older than Windows 10 (winecfg -v win81): status 8, nothing
 #     installed, from the installer and from the MSI package;
 #   - /AllUsers as an administrator installs for every user;
@@ -14,6 +26,8 @@
 #   - /NoStartMenu and /Desktop: no Start-menu shortcut, one on the desktop,
 #     and the quiet uninstall command removes it.
 #   switches.sh INSTALLER MSI VERSION RUN_COMMAND
+# The portable .zip lies beside the installer (its README.txt gives the
+# example).
 set -euo pipefail
 installer=$1 msi=$2 version=$3
 export ZORVADIN_RUN_COMMAND=$4
@@ -21,7 +35,7 @@ source "$(dirname "$0")/common.sh"
 for file in "$installer" "$msi"; do
   [[ -f "$file" ]] || { echo "FAIL: no $file: make the packages first"; exit 1; }
 done
-clean_up "$drive_c/zorvadin-log.txt" "$drive_c/users/Public/Desktop/Зорвадин.lnk"
+clean_up "$drive_c/zorvadin-log.txt" "$drive_c/users/Public/Desktop/Зорвадин.lnk" "$drive_c/Отчети"
 mkdir -p "$drive_c/windows/Installer"
 snapshot >"$work/before"
 
@@ -38,6 +52,26 @@ check_log() {
   done
 }
 
+# Each run's block in the log: COUNT blocks by PROGRAM ("Инсталатор" or
+# "Деинсталатор"), each from its first line (the time in UTC, the program
+# and its version) through the computer, the user and the command line to
+# the status.
+check_log_blocks() {
+  local what=$1 count=$2 program=$3 text starts wrong
+  text=$(iconv -f UTF-16 -t UTF-8 "$log" 2>/dev/null | tr -d '\r' || true)
+  starts=$(grep -cE "^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z $program на Зорвадин $version\$" <<<"$text" || true)
+  [[ $starts -eq $count ]] || fail "$what: $starts blocks of the ${program,,} begin in the log instead of $count:"$'\n'"$text"
+  wrong=$(awk '
+    /^[0-9-]+T[0-9:]+Z / { if (open) print "no status before: " $0; open = 1; line = 0 }
+    open { line++ }
+    open && line == 2 && !/^Компютър: ./ { print "no computer: " $0 }
+    open && line == 3 && !/^Потребител: ./ { print "no user: " $0 }
+    open && line == 4 && !/^Команден ред: ./ { print "no command line: " $0 }
+    /^Код на завършване: / { if (!open) print "a status outside a block"; open = 0 }
+    END { if (open) print "the last block has no status" }' <<<"$text")
+  [[ -z "$wrong" ]] || fail "$what: the log's blocks are wrong: $wrong"$'\n'"$text"
+}
+
 echo "== mistakes and questions, silently"
 # name | switches after /S | status
 while IFS='|' read -r name switches wanted; do
@@ -45,21 +79,91 @@ while IFS='|' read -r name switches wanted; do
   check_all_gone "$name"
 done <<'EOF'
 misspelt kind|/CurrentUsr|7
-unknown switch|/Quiet|7
+unknown switch|/Bogus|7
 quoted folder|"/D=C:\Учебни програми\Зорвадин"|7
 folder not last|/D=C:\Учебни програми\Зорвадин /CurrentUser|7
 relative folder|/D=Учебни програми\Зорвадин|7
 both kinds|/AllUsers /CurrentUser|7
-log in a missing folder|"/Log=C:\Няма такава папка\отчет.txt"|7
+empty log|/Log=|7
+log that is a folder|/Log=C:\windows|7
 question mark|/?|9
 help|/help|9
 EOF
 
-echo "== a mistake with a log"
-expect_status 7 "/CurrentUsr /Log=$log_windows" run_installer "$installer" "/S /CurrentUsr /Log=$log_windows"
-check_log "/CurrentUsr" "Непознат ключ: /CurrentUsr" "Код на завършване: 7"
+echo "== mistakes with a log"
+# switches | the line that says why
+while IFS='|' read -r switches line; do
+  rm -f "$log"
+  expect_status 7 "$switches" run_installer "$installer" "$switches"
+  check_log "$switches" "$line" "Код на завършване: 7"
+  check_log_blocks "$switches" 1 "Инсталатор"
+  rm -f "$log"
+  check_all_gone "$switches with a log"
+done <<EOF
+/S /CurrentUsr /Log=$log_windows|Непознат ключ: /CurrentUsr
+/S /Log=$log_windows /Log=|Ключът /Log= е без име на файл, например "/Log=C:\Отчети\зорвадин.txt".
+/S /Log=$log_windows /Log=C:\друг.txt|Ключът /Log= е даден два пъти: отчетът се пише в „$log_windows“, а не и в „C:\друг.txt“.
+/S /Log=$log_windows /D="C:\Учебни програми\Зорвадин"|/D="C:\Учебни програми\Зорвадин": папката след /D= се пише без кавички, дори когато съдържа интервали, например /D=C:\Учебни програми\Зорвадин
+/S /Log=$log_windows /D=C:\Учебни:програми|/D=C:\Учебни:програми: двоеточие може да има само след буквата на устройството, например /D=C:\Учебни програми\Зорвадин
+EOF
+
+echo "== other installers' silent switches, with nobody at the screen"
+# Run as a management tool runs it: no window may wait for a click.
+for switches in /s /SILENT /VERYSILENT /quiet /Quiet /q /qn /passive /S/AllUsers -s "/qn /Log=$log_windows"; do
+  expect_status 7 "$switches" run_unattended "$installer" "$switches"
+done
+check_log "/qn" "Непознат ключ: /qn" "Код на завършване: 7"
 rm -f "$log"
-check_all_gone "a mistake with a log"
+check_all_gone "the silent switches of other installers"
+# A service's window station (session 0): even a mistake without any silent
+# switch shows no box, and a run with no switch at all installs silently.
+expect_status 7 "/Bogus on a hidden window station" \
+  run_unattended --hidden-desktop "$installer" "/Bogus /Log=$log_windows"
+check_log "/Bogus on a hidden window station" \
+  "Никой не може да отговори на въпрос (сесия 0 или скрит работен плот): без прозорци и въпроси." \
+  "Непознат ключ: /Bogus" "Код на завършване: 7"
+rm -f "$log"
+check_all_gone "/Bogus on a hidden window station"
+expect_status 0 "no switch on a hidden window station" run_unattended --hidden-desktop "$installer"
+[[ "$(value "$machine_key" DisplayVersion)" == "$version" ]] ||
+  fail "the run with no switch on a hidden window station installed nothing"
+expect_status 0 "the quiet uninstall command" run_command "$(value "$machine_key" QuietUninstallString)"
+check_all_gone "a run on a hidden window station"
+
+echo "== the read-me's example of /Log=, its folder missing"
+example=$(unzip -p "${installer%.exe}.zip" '*/README.txt' | tr -d '\r' | grep -o '"/Log=[^"]*"' | sed -n 1p)
+[[ $example == '"/Log=C:\Отчети\'* ]] || fail "README.txt gives no /Log= example in C:\\Отчети: '$example'"
+log_windows=${example#\"/Log=}
+log_windows=${log_windows%\"}
+log=$(unix_path "$log_windows")
+[[ ! -e "$drive_c/Отчети" ]] || fail "C:\\Отчети is there before the example is tried"
+expect_status 0 "the read-me's example /S $example" run_installer "$installer" "/S $example"
+check_log "the read-me's example" "Създадена е папката за отчета „C:\\Отчети“." "Код на завършване: 0"
+# Again, over it: a second block below the first.
+expect_status 0 "the read-me's example again" run_installer "$installer" "/S $example"
+check_log_blocks "the read-me's example, twice" 2 "Инсталатор"
+
+echo "== the uninstaller's switches and log"
+# Run as the quiet uninstall command runs it: a copy, waited for.
+cp "$machine_folder/Uninstall.exe" "$work/uninstall.exe"
+uninstaller=$(windows_path "$work/uninstall.exe")
+snapshot >"$work/installed"
+for switches in "/S /Bogus" /s /SILENT /qn; do
+  expect_status 7 "the uninstaller with $switches" wine "$ZORVADIN_RUN_COMMAND" --no-window 30 \
+    "\"$uninstaller\" $switches _?=C:\\Program Files\\Зорвадин"
+done
+snapshot >"$work/after"
+left=$(diff "$work/installed" "$work/after" || true)
+[[ -z "$left" ]] || fail "the uninstaller's refused switches changed:"$'\n'"$left"
+expect_status 0 "the uninstaller with /S $example" \
+  run_command "\"$uninstaller\" /S $example _?=C:\\Program Files\\Зорвадин"
+check_log "the uninstaller" "Премахване от „C:\\Program Files\\Зорвадин“" "Код на завършване: 0"
+check_log_blocks "the uninstaller's block after the installer's two" 1 "Деинсталатор"
+check_log_blocks "the installer's two blocks before the uninstaller's" 2 "Инсталатор"
+rm -rf "$drive_c/Отчети" "$work/uninstall.exe"
+log_windows='C:\zorvadin-log.txt'
+log="$drive_c/zorvadin-log.txt"
+check_all_gone "the uninstaller with a log"
 
 echo "== Windows 8.1"
 restore_windows() { winecfg -v win10 >/dev/null 2>&1; }
