@@ -196,8 +196,20 @@ fi
 
 export ZORVADIN_WINDOWS_QT="$qt_prefix"
 export ZORVADIN_QT_SOURCE_PACKAGE="qt6-base $qt_package_version"
+
+# A build folder configured against another Qt (one of an earlier key) keeps
+# that Qt's package folders in its cache: it is configured afresh.
+configure_windows() {
+  local fresh=() cached=build/windows-cross/CMakeCache.txt
+  if [[ -f "$cached" ]] && ! grep -q -x -F -e "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt_prefix" \
+    -e "CMAKE_PREFIX_PATH:PATH=$qt_prefix" -e "CMAKE_PREFIX_PATH:STRING=$qt_prefix" "$cached"; then
+    echo "build/windows-cross was configured against another Qt: configuring it afresh"
+    fresh=(--fresh)
+  fi
+  cmake --preset windows-cross "${fresh[@]}" "$@"
+}
 if [[ $tests == no ]]; then
-  cmake --preset windows-cross -DBUILD_TESTING=OFF
+  configure_windows -DBUILD_TESTING=OFF
   cmake --build --preset windows-cross --parallel "$jobs"
   cpack --preset windows-cross
   tools/release.sh
@@ -214,7 +226,7 @@ source tools/wine-session.sh
 wine_session_start "$root/build/windows-cross/wine"
 trap wine_session_stop EXIT
 
-cmake --preset windows-cross
+configure_windows
 cmake --build --preset windows-cross --parallel "$jobs"
 cpack --preset windows-cross
 tools/release.sh
