@@ -142,25 +142,24 @@ echo "== msiexec /x"
 expect_status 0 "msiexec /x $(basename "$new") /qn" wine msiexec /x "$(windows_path "$new")" /qn
 check_all_gone "msiexec /x"
 
-echo "== the MSI package over the NSIS installer's installation"
-expect_status 0 "the NSIS installer" wine "$installer" /S
-status=0
-wine msiexec /i "$(windows_path "$new")" /qn || status=$?
-[[ $status -ne 0 ]] || fail "msiexec /i over the NSIS installer's installation ended with status 0"
-echo "msiexec /i over the NSIS installer's installation: status $status"
-[[ -z "$(msi_entry)" ]] || fail "the MSI package installed over the NSIS installer's installation"
-expect_status 0 "the NSIS uninstaller" run_command "$(value "$machine_key" QuietUninstallString)"
-check_all_gone "the NSIS uninstaller after the refused MSI package"
-
-echo "== the MSI package over the NSIS installer's per-user installation"
-expect_status 0 "the NSIS installer for the current user" run_installer "$installer" /S /CurrentUser
-status=0
-wine msiexec /i "$(windows_path "$new")" /qn || status=$?
-[[ $status -ne 0 ]] || fail "msiexec /i over the NSIS installer's per-user installation ended with status 0"
-echo "msiexec /i over the NSIS installer's per-user installation: status $status"
-[[ -z "$(msi_entry)" ]] || fail "the MSI package installed over the NSIS installer's per-user installation"
-expect_status 0 "the NSIS per-user uninstaller" run_command "$(value "$user_key" QuietUninstallString)"
-check_all_gone "the NSIS per-user uninstaller after the refused MSI package"
+# The MSI package over the NSIS installer's installation of either kind: refused,
+# and the NSIS installation stays, to be removed by its own uninstaller.
+#   msi_refused_over_nsis WHAT ENTRY_KEY INSTALLER_SWITCH...
+msi_refused_over_nsis() {
+  local what=$1 key=$2
+  shift 2
+  echo "== the MSI package over the NSIS installer's $what"
+  expect_status 0 "the NSIS installer ($what)" run_installer "$installer" "$@"
+  local status=0
+  wine msiexec /i "$(windows_path "$new")" /qn || status=$?
+  [[ $status -ne 0 ]] || fail "msiexec /i over the NSIS installer's $what ended with status 0"
+  echo "msiexec /i over the NSIS installer's $what: status $status"
+  [[ -z "$(msi_entry)" ]] || fail "the MSI package installed over the NSIS installer's $what"
+  expect_status 0 "the NSIS uninstaller ($what)" run_command "$(value "$key" QuietUninstallString)"
+  check_all_gone "the NSIS uninstaller ($what) after the refused MSI package"
+}
+msi_refused_over_nsis "per-machine installation" "$machine_key" /S
+msi_refused_over_nsis "per-user installation" "$user_key" /S /CurrentUser
 
 echo "== STARTMENUSHORTCUT=0 DESKTOPSHORTCUT=1"
 expect_status 0 "msiexec /i … STARTMENUSHORTCUT=0 DESKTOPSHORTCUT=1" wine msiexec /i "$(windows_path "$new")" /qn \

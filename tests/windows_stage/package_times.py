@@ -48,12 +48,15 @@ def deb(path):
 
 
 def listed_times(path):
-    """The files of an installer and their times, as 7-Zip lists them, but
-    the installer's own helpers in $PLUGINSDIR, which NSIS adds as its
+    """The files of an installer and their times, as 7-Zip lists them: the
+    files it installs, which it unpacks into $PLUGINSDIR/files first, but
+    not the installer's own helpers in $PLUGINSDIR, which NSIS adds as its
     package has them and never installs."""
     out = subprocess.run(['7zz', 'l', '-slt', str(path)], capture_output=True, text=True, check=True).stdout
     listed = re.findall(r'^Path = (.+)\n(?:.+\n)*?Modified = (.+)$', out, re.MULTILINE)
-    listed = [(name, seen) for name, seen in listed if not name.startswith('$PLUGINSDIR/')]
+    staged = '$PLUGINSDIR/files/'
+    listed = [(name[len(staged):] if name.startswith(staged) else name, seen) for name, seen in listed
+              if name.startswith(staged) or not name.startswith('$PLUGINSDIR/')]
     if not any(name == 'zorvadin.exe' for name, _ in listed):
         problems.append(f'7-Zip lists no zorvadin.exe with its time in {path.name}')
     return listed
