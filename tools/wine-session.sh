@@ -14,8 +14,10 @@ wine_session_start() {
   export WINEPREFIX
   export WINEARCH=win64
   export WINEDEBUG=-all
-  # No installer dialogs for Wine's Mono and Gecko, which the tests never use.
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No installer dialogs for Wine's Mono and Gecko, which the tests never use;
+  # and no menu builder, which would copy every shortcut the installers make
+  # into the user's own desktop menus and icons, outside the prefix.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset WAYLAND_DISPLAY
   # Wine writes Windows file names to the disk in the charset of the Unix
   # locale: without a UTF-8 one (a session with no LANG) "Зорвадин" would
