@@ -21,6 +21,16 @@ machine_folder="$drive_c/Program Files/Зорвадин"
 machine_shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Зорвадин.lnk"
 work=$(mktemp -d)
 trap 'stop_program; release_file; rm -rf "$work"' EXIT
+: >"$work/started"
+
+# The shortcuts the installers make stay inside the prefix: none is copied
+# into the user's own menus, icons or desktop.
+check_nothing_copied_outside() {
+  local copied
+  copied=$(find "$HOME/.local/share/applications" "$HOME/.local/share/icons" "$HOME/Desktop" \
+    -newer "$work/started" \( -iname '*zorvadin*' -o -name '*Зорвадин*' \) 2>/dev/null)
+  [[ -z "$copied" ]] || fail "the installers' shortcuts reached the user's own menus or icons: $copied"
+}
 
 unix_path() { realpath -m "$(winepath -u "$1" 2>/dev/null)"; }
 windows_path() { winepath -w "$1" 2>/dev/null; }

@@ -187,5 +187,7 @@ check_files "$machine_folder" "$new_version"
 expect_status 0 "the quiet uninstall command" run_command "$(quiet_uninstall "$machine_key")"
 check_all_gone "the upgrade after the held file"
 
+check_nothing_copied_outside
+
 echo "installer checked; $failures problems"
 [[ $failures -eq 0 ]]

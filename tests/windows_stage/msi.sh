@@ -172,5 +172,7 @@ desktop=$(unix_path "$(wine cmd.exe /c echo %USERPROFILE% 2>/dev/null | tr -d '\
 expect_status 0 "msiexec /x after the desktop shortcut" wine msiexec /x "$(windows_path "$new")" /qn
 check_all_gone "msiexec /x after the desktop shortcut"
 
+check_nothing_copied_outside
+
 echo "MSI package checked; $failures problems"
 [[ $failures -eq 0 ]]

@@ -215,5 +215,7 @@ command=$(value "$user_key" QuietUninstallString)
 expect_status 0 "the per-user quiet uninstall command" run_command "$command"
 check_all_gone "installing and removing per user"
 
+check_nothing_copied_outside
+
 echo "switches checked; $failures problems"
 [[ $failures -eq 0 ]]
