@@ -26,9 +26,12 @@ trap 'stop_program; release_file; rm -rf "$work"' EXIT
 # The shortcuts the installers make stay inside the prefix: none is copied
 # into the user's own menus, icons or desktop.
 check_nothing_copied_outside() {
-  local copied
-  copied=$(find "$HOME/.local/share/applications" "$HOME/.local/share/icons" "$HOME/Desktop" \
-    -newer "$work/started" \( -iname '*zorvadin*' -o -name '*Зорвадин*' \) 2>/dev/null)
+  local copied=""
+  local folder
+  for folder in "$HOME/.local/share/applications" "$HOME/.local/share/icons" "$HOME/Desktop"; do
+    [[ -d "$folder" ]] || continue
+    copied+=$(find "$folder" -newer "$work/started" \( -iname '*zorvadin*' -o -name '*Зорвадин*' \) -print 2>/dev/null || true)
+  done
   [[ -z "$copied" ]] || fail "the installers' shortcuts reached the user's own menus or icons: $copied"
 }
 
