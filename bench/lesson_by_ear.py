@@ -15,7 +15,9 @@ Printed at the end:
     the words of everything Orca says when each utterance is let finish;
   - the time from each key that does something to its announcement, as
     Orca's debug file stamps it: median and worst, and the presses slower
-    than 1 s, each with what came between.
+    than 1 s, each with what came between;
+  - the announcements that never reached the braille display (goal 0):
+    those no braille line between the key and the next one holds whole.
 
 The program's keys decide the pupil's: with the lesson keys (the window's
 accessible description names F1) the statement is F1, Enter in the pile
@@ -211,7 +213,15 @@ def events_between(press, handled):
     return dict(kinds.most_common(6))
 
 
-def report(presses, handled, lesson_keys, locale):
+def brailled(press, later, lines):
+    """Whether a braille line Orca showed between `press` and the key
+    `later` (None: the end) holds the press's announcement whole."""
+    end = later.sent if later else float("inf")
+    said = press.announcement.text.strip()
+    return any(press.sent <= at < end and said in line for at, line in lines)
+
+
+def report(presses, handled, lesson_keys, locale, lines):
     keys = collections.Counter(p.key for p in presses)
     must = 0
     everything = 0
@@ -248,6 +258,11 @@ def report(presses, handled, lesson_keys, locale):
                   f"{events_between(p, handled)}")
     for p in unheard:
         print(f"    no announcement: {p.what}; heard {[u.text[:60] for u in p.heard]}")
+    following = dict(zip(map(id, presses), presses[1:] + [None]))
+    unshown = [p for p in pressed if p.announcement and not brailled(p, following[id(p)], lines)]
+    print(f"  announcements that never reached braille: {len(unshown)} of {len(pressed) - len(unheard)} (goal 0)")
+    for p in unshown:
+        print(f"    not in braille: {p.what}, {p.announcement.text[:60]!r}")
 
 
 def main():
@@ -269,7 +284,8 @@ def main():
         if args.orca_log:
             shutil.copyfile(reader.debug_file, args.orca_log)
         print(f"the lesson took {time.monotonic() - started:.0f} s")
-        report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale)
+        report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale,
+               lesson.pupil.timeline.brailled)
         window.pupil = lesson.pupil.keyboard_pupil
 
 if __name__ == "__main__":
