@@ -14,7 +14,9 @@ stone chosen loads nothing; each later trip is sent off from the pile
 announcement again (F2) and the state (F3).  Every announcement is checked
 against the logic's own run of the same steps (model_replay's outcome: the
 numbers, full or not, the trip count), by ear and on the braille display
-(the same facts in a line Orca shows), every chosen stone is heard, the
+(the same facts in a line Orca shows, in characters the Bulgarian braille
+tables write, as are the controls' names and the statement), every chosen
+stone is heard, the
 last one too, and the lesson fails unless every kind of outcome was
 heard, a cart exactly full among them; the keys, the words said and the
 time from each key to its announcement are printed."""
@@ -22,7 +24,7 @@ import time
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows
 from heard import (COMMIT, LOAD, MANUAL, NEW_PILE, REPORT, UNLOAD, expected_parts, holds_in_order,
-                   said_between_echo_and, spoken_with)
+                   said_between_echo_and, spoken_with, unwritten_in_braille)
 from screen_reader import heard_run
 from session import wait_for
 from test_manual import Keyboard
@@ -82,7 +84,8 @@ class Lesson:
         self.shown(lambda lines: spoken_with(lines, parts), f"{what}: {parts!r}")
 
     def shown(self, test, what):
-        self.reader.wait_shown(self.braille_at, test, what, SPEECH_WAIT)
+        line = self.reader.wait_shown(self.braille_at, test, what, SPEECH_WAIT)
+        check(not unwritten_in_braille(line), f"braille cannot write {unwritten_in_braille(line)!r} of {line!r}")
 
     def press(self, key, button, what, shows=False):
         """`key` clicks `button` where the focus is; the announcement must carry
@@ -271,6 +274,10 @@ def main():
                    program=[args.fixed_pile, str(SEED)]) as run_:
         lesson = Lesson(run_)
         wait_for(lesson.keys.focused, "a control to have the focus at start-up")
+        layout = run_.layout
+        for text in [layout.window_name, layout.statement] + [c[key] for c in layout.controls
+                                                                for key in ("name", "toolTip")]:
+            check(not unwritten_in_braille(text), f"braille cannot write {unwritten_in_braille(text)!r} of {text!r}")
 
         lesson.statement()
         lesson.reports()
