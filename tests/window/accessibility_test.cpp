@@ -819,7 +819,8 @@ class AccessibilityTest : public QObject {
     QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->childCount(), 0);
     announcer->say(QStringLiteral("Кариера: 10"));
     QCOMPARE(recorded(), events);
-    QCOMPARE(announced(QAccessible::queryAccessibleInterface(announcer)), QStringLiteral("Кариера: 10"));
+    QCOMPARE(announced(QAccessible::queryAccessibleInterface(announcer)),
+             QStringLiteral("Кариера: 10"));
     // Each on the notification itself: a screen reader reads the text from
     // the object an event names, and the window's name is its caption.
     QCOMPARE(recordedObjects(), QList<const QObject*>(events.size(), announcer));
