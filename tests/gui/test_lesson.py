@@ -16,10 +16,9 @@ against the logic's own run of the same steps (model_replay's outcome: the
 numbers, full or not, the trip count), by ear and on the braille display
 (the same facts in a line Orca shows, in characters the Bulgarian braille
 tables write, as are the controls' names and the statement), every chosen
-stone is heard, the
-last one too, and the lesson fails unless every kind of outcome was
-heard, a cart exactly full among them; the keys, the words said and the
-time from each key to its announcement are printed."""
+stone is heard, the last one too, and the lesson fails unless every kind
+of outcome was heard, a cart exactly full among them; the keys, the words
+said and the time from each key to its announcement are printed."""
 import time
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows
