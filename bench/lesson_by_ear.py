@@ -15,7 +15,11 @@ Printed at the end:
     the words of everything Orca says when each utterance is let finish;
   - the time from each key that does something to its announcement, as
     Orca's debug file stamps it: median and worst, and the presses slower
-    than 1 s, each with what came between.
+    than 1 s, each with what came between;
+  - the announcements that never reached the braille display (goal 0):
+    those no braille line between the key and the next one holds whole;
+    and how long the others stayed there before another line or the next
+    key replaced them.
 
 The program's keys decide the pupil's: with the lesson keys (the window's
 accessible description names F1) the statement is F1, Enter in the pile
@@ -211,7 +215,24 @@ def events_between(press, handled):
     return dict(kinds.most_common(6))
 
 
-def report(presses, handled, lesson_keys, locale):
+def brailled(press, later, lines):
+    """How long the braille display showed the press's announcement whole:
+    from the last braille line between `press` and the key `later` (None:
+    the end) that holds it until the next braille line or that key,
+    whichever came first (Orca's flash time may end it sooner, which its
+    debug file does not stamp), and whether a braille line came first;
+    None when no line held it."""
+    end = later.sent if later else float("inf")
+    said = press.announcement.text.strip()
+    shown = [i for i, (at, line) in enumerate(lines) if press.sent <= at < end and said in line]
+    if not shown:
+        return None
+    at = lines[shown[-1]][0]
+    following = lines[shown[-1] + 1][0] if shown[-1] + 1 < len(lines) else float("inf")
+    return min(following, end) - at, following < end
+
+
+def report(presses, handled, lesson_keys, locale, lines):
     keys = collections.Counter(p.key for p in presses)
     must = 0
     everything = 0
@@ -248,6 +269,20 @@ def report(presses, handled, lesson_keys, locale):
                   f"{events_between(p, handled)}")
     for p in unheard:
         print(f"    no announcement: {p.what}; heard {[u.text[:60] for u in p.heard]}")
+    following = dict(zip(map(id, presses), presses[1:] + [None]))
+    held = {id(p): brailled(p, following[id(p)], lines) for p in pressed if p.announcement}
+    unshown = [p for p in pressed if p.announcement and held[id(p)] is None]
+    print(f"  announcements that never reached braille: {len(unshown)} of {len(held)} (goal 0)")
+    times = [t for t, _ in filter(None, held.values()) if t != float("inf")]
+    replaced = [p for p in pressed if p.announcement and held[id(p)] and held[id(p)][1]]
+    if times:
+        print(f"  an announcement stayed on the braille display until the next line or key: median "
+              f"{statistics.median(times):.2f} s, shortest {min(times):.2f} s; replaced by another line "
+              f"before the next key: {len(replaced)}")
+    for p in replaced:
+        print(f"    replaced after {held[id(p)][0]:.2f} s: {p.what}, {p.announcement.text[:60]!r}")
+    for p in unshown:
+        print(f"    not in braille: {p.what}, {p.announcement.text[:60]!r}")
 
 
 def main():
@@ -269,7 +304,8 @@ def main():
         if args.orca_log:
             shutil.copyfile(reader.debug_file, args.orca_log)
         print(f"the lesson took {time.monotonic() - started:.0f} s")
-        report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale)
+        report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale,
+               lesson.pupil.timeline.brailled)
         window.pupil = lesson.pupil.keyboard_pupil
 
 if __name__ == "__main__":

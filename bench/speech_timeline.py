@@ -1,8 +1,9 @@
 """What Orca said in a run, from its debug file as it grows: each utterance
 with the time Orca sent it to speech and what made Orca say it, and each key
-and object event Orca handled, with its time.  Orca handles one event at a
-time, between its "vvvvv PROCESS …" and "^^^^^ PROCESS …" lines, and stamps
-each line with the local time of day."""
+and object event Orca handled, with its time; and each line it showed on the
+braille display, with its time.  Orca handles one event at a time, between
+its "vvvvv PROCESS …" and "^^^^^ PROCESS …" lines, and stamps each line with
+the local time of day."""
 import os
 import re
 import sys
@@ -11,7 +12,7 @@ from typing import NamedTuple, Optional
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
-from screen_reader import _SPOKEN as SPOKEN, GrowingFile  # noqa: E402
+from screen_reader import _BRAILLED as BRAILLED, _SPOKEN as SPOKEN, GrowingFile  # noqa: E402
 
 # The time at the start of each line of Orca's debug file ("HH:MM:SS.ffffff
 # - "), the local time of day.
@@ -56,6 +57,7 @@ class Timeline:
         self.debug_file = debug_file
         self.utterances = []
         self.handled = []  # the Handled events, in Orca's order
+        self.brailled = []  # (time, line) of each braille line shown
         self._lines = GrowingFile(debug_file)
         self._echo = False
         self._role = None
@@ -92,6 +94,10 @@ class Timeline:
             self._role = source[1]
             if self.handled:
                 self.handled[-1].role = source[1]
+        elif rest.startswith("BRAILLE LINE: "):
+            shown = BRAILLED.search(rest)
+            if shown:
+                self.brailled.append((at, shown[1]))
         elif rest.startswith("SPEECH OUTPUT: '"):
             self._open = (at, rest)
             self._finish()

@@ -117,22 +117,89 @@ QString reportSaid(const ReportFacts& report) {
   return said;
 }
 
-// The notification's accessible side: a name and a role, no children.
+// The announcement's text: a label, the notification's one child.  Orca
+// shows a notification's labels on a braille display, never its name, and
+// speaks them after the notification's own name, which is therefore empty.
+class AnnouncementTextAccessible final : public QAccessibleInterface {
+ public:
+  AnnouncementTextAccessible(const Announcer& announcer, QAccessibleInterface& notification)
+      : announcer_(announcer), notification_(notification) {}
+
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return &notification_; }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? announcer_.lastSaid() : QString();
+  }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override { return {}; }
+
+ private:
+  const Announcer& announcer_;
+  QAccessibleInterface& notification_;
+};
+
+// The notification: no name, no place on screen, its text in its one label
+// once there is one.  Its parent is an unseen status bar of the window, so
+// that Orca speaks the text without the notification's role name.
 class AnnouncerAccessible final : public QAccessibleObject {
  public:
-  explicit AnnouncerAccessible(Announcer& announcer)
-      : QAccessibleObject(&announcer), announcer_(announcer) {}
+  AnnouncerAccessible(Announcer& announcer, QObject& bar)
+      : QAccessibleObject(&announcer), announcer_(announcer), bar_(bar) {
+    text_ = new AnnouncementTextAccessible(announcer, *this);
+    textId_ = QAccessible::registerAccessibleInterface(text_);
+  }
+  ~AnnouncerAccessible() override { QAccessible::deleteAccessibleInterface(textId_); }
+  AnnouncerAccessible(const AnnouncerAccessible&) = delete;
+  AnnouncerAccessible& operator=(const AnnouncerAccessible&) = delete;
+
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(&bar_);
+  }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && childCount() == 1 ? text_ : nullptr;
+  }
+  int childCount() const override { return announcer_.lastSaid().isEmpty() ? 0 : 1; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child == this->child(0) ? 0 : -1;
+  }
+  QString text(QAccessible::Text /*t*/) const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+  QRect rect() const override { return {}; }
+
+ private:
+  Announcer& announcer_;
+  QObject& bar_;
+  AnnouncementTextAccessible* text_;
+  QAccessible::Id textId_;
+};
+
+// The unseen status bar that holds the notification, a child of the window
+// that is not among the window's controls.
+class AnnouncerBarAccessible final : public QAccessibleObject {
+ public:
+  AnnouncerBarAccessible(QObject& bar, Announcer& announcer)
+      : QAccessibleObject(&bar), announcer_(announcer) {}
 
   QAccessibleInterface* parent() const override {
     return QAccessible::queryAccessibleInterface(&announcer_.window());
   }
-  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
-  QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name ? announcer_.lastSaid() : QString();
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(&announcer_) : nullptr;
   }
-  QAccessible::Role role() const override { return QAccessible::Notification; }
+  int childCount() const override { return 1; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child == this->child(0) ? 0 : -1;
+  }
+  QString text(QAccessible::Text /*t*/) const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::StatusBar; }
   QAccessible::State state() const override { return {}; }
   QRect rect() const override { return {}; }
 
@@ -303,13 +370,16 @@ QString keysSaid() {
 // Qt's UI Automation provider does nothing with a showing object; a value
 // change that carries text it raises as a UI Automation notification, which
 // Narrator and NVDA speak.  Qt's AT-SPI bridge has no use for such a value
-// change, and Orca speaks the notification as it shows.
+// change, and Orca speaks the notification's label as it shows, and shows
+// it on a braille display.
 Announcer::Announcer(QWidget& window, const QString& platform, Send send)
     : QObject(&window),
       window_(window),
       raisesNotifications_(platform == QLatin1String("windows")),
       send_(send) {
-  QAccessible::registerAccessibleInterface(new AnnouncerAccessible(*this));
+  auto* bar = new QObject(this);
+  QAccessible::registerAccessibleInterface(new AnnouncerBarAccessible(*bar, *this));
+  QAccessible::registerAccessibleInterface(new AnnouncerAccessible(*this, *bar));
 }
 
 void Announcer::say(const QString& text) {

@@ -58,12 +58,13 @@ namespace zorvadin {
 // before any announcement.
 [[nodiscard]] QString keysSaid();
 
-// A notification of the window, unseen, that a screen reader speaks each time
-// it shows (on Windows, each time its value changes to the text): it carries
-// the latest announcement as its accessible name.  It is
-// not one of the window's controls (the window's accessible children are the
-// layout table's controls alone); the screen reader meets it only through
-// its event.
+// A notification of the window, unseen, that a screen reader speaks and shows
+// in braille each time it shows (on Windows, each time its value changes to
+// the text): it has no name, and carries the latest announcement as the name
+// of its one child, a label; it stands in an unseen status bar of the
+// window.  Neither is one of the window's controls (the window's accessible
+// children are the layout table's controls alone); the screen reader meets
+// them only through the notification's event.
 class Announcer final : public QObject {
  public:
   // How an accessibility event leaves the program: Qt's own

@@ -1,7 +1,9 @@
 """What an announcement must carry, from the logic's own outcome of the
 press (model_replay's "outcome"): the numbers in the order they are said,
 and the words that tell full from not full, too heavy from within the
-capacity.  Numbers match whole, so that 10 is not found inside 100."""
+capacity.  Numbers match whole, so that 10 is not found inside 100.  And
+which characters of a text the Bulgarian braille tables cannot write."""
+import functools
 import re
 
 NEW_PILE, LOAD, UNLOAD, COMMIT, REPORT, MANUAL = range(6)
@@ -91,3 +93,29 @@ def expected_parts(state, pile_name):
             return ["Няма минимум"] + figures[:2]
         return figures[4:5] + figures[:4] + [str(o["planTrips"]), "от тях", str(o["planFullTrips"])]
     return ["Нищо не се промени"]
+
+
+# Debian's Bulgarian braille tables (liblouis-data): the literary one Orca
+# is to use, and the computer braille one.
+BRAILLE_TABLES = ("bg.utb", "bg.ctb")
+_UNDEFINED = "\u2822"  # the literary table's cell for a character it lacks
+
+
+@functools.lru_cache(maxsize=None)
+def _unwritten(character):
+    """The tables that cannot write `character`: the literary one gives
+    its undefined cell (which is also its question mark), the computer
+    one a hexadecimal escape."""
+    import louis  # python3-louis, which Orca itself uses
+    failed = []
+    for table in BRAILLE_TABLES:
+        dots = louis.translateString(["unicode.dis", table], character)
+        if "\\x" in louis.translateString([table], character) or (dots == _UNDEFINED and character != "?"):
+            failed.append(table)
+    return tuple(failed)
+
+
+def unwritten_in_braille(text):
+    """Each character of `text` a Bulgarian braille table cannot write,
+    with those tables."""
+    return {c: _unwritten(c) for c in set(text) if not c.isspace() and _unwritten(c)}

@@ -7,6 +7,9 @@ Orca would wait for it for ever; so it plays into ALSA's null device, with a
 configuration of its own under the run's own XDG_CONFIG_HOME.  Orca's
 preferences live in the run's folder too.  Every utterance is a line
 "SPEECH OUTPUT: '...'" of Orca's debug file, which is what the tests read.
+Braille is on, with no display: Orca writes each line it would show on one
+as "BRAILLE LINE:  '...'", which the tests read from the same file (a
+flash message, such as an announcement, among them).
 
 heard_run() is the run that the tests by ear and the lesson bench share:
 Orca first, then the program in the same language, its window bound to the
@@ -22,6 +25,8 @@ from session import Session, wait_for
 
 # An utterance, then maybe the voice it is said in.
 _SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\s*\{.*\})?\s*$")
+# A line of the braille display.
+_BRAILLED = re.compile(r"BRAILLE LINE:  '(.*)'\s*$")
 
 # What the speech server is told: ALSA's null device, and the output modules
 # the system has.
@@ -81,14 +86,19 @@ class ScreenReader:
         with open(os.path.join(speech_config, "speechd.conf"), "w", encoding="utf-8") as out:
             out.write(_SPEECH_SERVER_CONFIGURATION)
         with open(os.path.join(prefs, "user-settings.conf"), "w", encoding="utf-8") as out:
-            json.dump({"general": {"firstStart": False, "enableSpeech": True},
-                       "profiles": {"default": {"profile": ["Default", "default"], "enableSpeech": True}},
+            # Braille is Orca's default; it is set all the same, since the
+            # tests read it.  Its monitor (a window on the run's display)
+            # stays off.
+            shown = {"enableSpeech": True, "enableBraille": True, "enableBrailleMonitor": False}
+            json.dump({"general": {"firstStart": False, **shown},
+                       "profiles": {"default": {"profile": ["Default", "default"], **shown}},
                        "pronunciations": {}, "keybindings": {}}, out)
         with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as out:
             out.write(_ORCA_CUSTOMIZATIONS)
         self.debug_file = os.path.join(session.dir, "orca-speech.txt")
         self.lines = GrowingFile(self.debug_file)
         self.spoken = []  # every utterance so far, in order
+        self.brailled = []  # every braille line so far, in order
         # Under AddressSanitizer, what a program started after Orca leaks is
         # traced through Qt's and D-Bus's own libraries too, which the fast
         # unwinder cannot walk: the leak suppressions name frames there.
@@ -116,11 +126,39 @@ class ScreenReader:
             raise AssertionError(f"{what} ended with status {popen.returncode}")
         return True
 
+    def _read(self):
+        self._alive(self.orca, "orca")
+        for line in self.lines.read():
+            spoken = _SPOKEN.search(line)
+            if spoken:
+                self.spoken.append(spoken.group(1))
+                continue
+            brailled = _BRAILLED.search(line)
+            if brailled:
+                self.brailled.append(brailled.group(1))
+
     def said(self, since=0):
         """Everything Orca has said since utterance number `since`."""
-        self._alive(self.orca, "orca")
-        self.spoken += [m.group(1) for m in map(_SPOKEN.search, self.lines.read()) if m]
+        self._read()
         return self.spoken[since:]
+
+    def shown(self, since=0):
+        """Every braille line Orca has shown since line number `since`."""
+        self._read()
+        return self.brailled[since:]
+
+    def braille_mark(self):
+        """Where the next braille line will stand, for shown()."""
+        return len(self.shown())
+
+    def wait_shown(self, since, test, what, timeout=5):
+        """Waits until the braille lines since `since` pass `test`; fails
+        naming `what` and the lines shown."""
+        try:
+            return wait_for(lambda: test(self.shown(since)), what, timeout)
+        except AssertionError:
+            raise AssertionError(f"Orca showed no braille line of {what} within {timeout} s; it showed: "
+                                 f"{self.shown(since)!r}") from None
 
     def mark(self):
         """Where the next utterance will stand, for said() and wait_said()."""

@@ -13,15 +13,17 @@ stone chosen loads nothing; each later trip is sent off from the pile
 (Ctrl+Enter) when the next stone would not fit.  At the end the last
 announcement again (F2) and the state (F3).  Every announcement is checked
 against the logic's own run of the same steps (model_replay's outcome: the
-numbers, full or not, the trip count), every chosen stone is heard, the
-last one too, and the lesson fails unless every kind of outcome was
-heard, a cart exactly full among them; the keys, the words said and the
-time from each key to its announcement are printed."""
+numbers, full or not, the trip count), by ear and on the braille display
+(the same facts in a line Orca shows, in characters the Bulgarian braille
+tables write, as are the controls' names and the statement), every chosen
+stone is heard, the last one too, and the lesson fails unless every kind
+of outcome was heard, a cart exactly full among them; the keys, the words
+said and the time from each key to its announcement are printed."""
 import time
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows
 from heard import (COMMIT, LOAD, MANUAL, NEW_PILE, REPORT, UNLOAD, expected_parts, holds_in_order,
-                   said_between_echo_and, spoken_with)
+                   said_between_echo_and, spoken_with, unwritten_in_braille)
 from screen_reader import heard_run
 from session import wait_for
 from test_manual import Keyboard
@@ -57,9 +59,11 @@ class Lesson:
         self.latencies = []
         self.outcomes = []  # what each press came to, as the logic has it
         self.started_at = self.reader.mark()
+        self.braille_at = self.reader.braille_mark()  # before the last key
 
     def key(self, name):
         self.pressed += 1
+        self.braille_at = self.reader.braille_mark()
         self.window.pupil.press(name)
 
     def focus(self, control):
@@ -71,10 +75,16 @@ class Lesson:
 
     def heard(self, mark, began, parts, what):
         """Waits for an utterance since `mark` that holds `parts`; the time
-        from the key (at `began`) to it is kept."""
+        from the key (at `began`) to it is kept.  The braille display then
+        shows the same facts, in a line of its own since the last key."""
         self.reader.wait_said(mark, lambda said: spoken_with(said, parts), f"{what}: {parts!r}", SPEECH_WAIT)
         self.latencies.append((time.monotonic() - began, what))
         print(f"{what}: {spoken_with(self.reader.said(mark), parts)!r}")
+        self.shown(lambda lines: spoken_with(lines, parts), f"{what}: {parts!r}")
+
+    def shown(self, test, what):
+        line = self.reader.wait_shown(self.braille_at, test, what, SPEECH_WAIT)
+        check(not unwritten_in_braille(line), f"braille cannot write {unwritten_in_braille(line)!r} of {line!r}")
 
     def press(self, key, button, what, shows=False):
         """`key` clicks `button` where the focus is; the announcement must carry
@@ -115,6 +125,8 @@ class Lesson:
         self.reader.wait_said(mark, lambda said: holds_in_order(" ".join(said), [lines[-1], "F1", "Shift+F1"]),
                               "the task statement's question by F1", SPEECH_WAIT)
         self.latencies.append((time.monotonic() - began, "F1"))
+        self.shown(lambda shown: spoken_with(shown, [lines[-1], "F1", "Shift+F1"]),
+                   "the task statement's question by F1")
 
     def type_capacity(self, text):
         self.focus(self.window[CAPACITY])
@@ -261,6 +273,10 @@ def main():
                    program=[args.fixed_pile, str(SEED)]) as run_:
         lesson = Lesson(run_)
         wait_for(lesson.keys.focused, "a control to have the focus at start-up")
+        layout = run_.layout
+        for text in [layout.window_name, layout.statement] + [c[key] for c in layout.controls
+                                                                for key in ("name", "toolTip")]:
+            check(not unwritten_in_braille(text), f"braille cannot write {unwritten_in_braille(text)!r} of {text!r}")
 
         lesson.statement()
         lesson.reports()

@@ -6,7 +6,9 @@ announcement, model_replay's
 outcomes on a table of steps with figures worked out by hand, and
 expected_parts() against the window's own announcement of each of those
 steps (zorvadin_gui_model_said): it must hold there, and must not hold
-once two different figures of the announcement change places."""
+once two different figures of the announcement change places; and every
+character of those announcements is one the Bulgarian braille tables
+write."""
 import argparse
 import os
 import re
@@ -14,7 +16,7 @@ import sys
 import tempfile
 
 from expect import Model
-from heard import expected_parts, holds_in_order, said_between_echo_and
+from heard import expected_parts, holds_in_order, said_between_echo_and, unwritten_in_braille
 from screen_reader import GrowingFile
 
 PILE_NAME = "Кариера"
@@ -142,6 +144,8 @@ def main():
             problems.append(f"model_replay after {steps!r}: {shown!r}, worked out by hand {wanted!r}")
         parts = expected_parts(announced, PILE_NAME)
         heard = announced["outcome"]["said"]
+        if unwritten_in_braille(heard):
+            problems.append(f"braille cannot write {unwritten_in_braille(heard)!r} of {heard!r}")
         if not holds_in_order(heard, parts):
             problems.append(f"expected_parts for {o['kind']} after {steps!r}: {parts!r} not in the program's "
                             f"{heard!r}")

@@ -2,9 +2,10 @@
 language of --locale (the program runs in it too): every control in tab
 order by its name and description, and after each of the six buttons,
 pressed by key, what the press made: the report's summary, the pile, the new
-load, the trip line, the fresh pile, without the pupil moving.  The names
-and descriptions come from the layout table and the results from the
-logic's own run of the same steps."""
+load, the trip line, the fresh pile, without the pupil moving, each also
+on the braille display; and the window there by its name, not its
+caption.  The names and descriptions come from the layout table and the
+results from the logic's own run of the same steps."""
 import time
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows
@@ -78,6 +79,7 @@ class Presses:
             self.reader.wait_said(focused_at, lambda said: any(last in u for u in said),
                                   f"the button {control['name']!r} as the focus came to it", SPEECH_WAIT)
         mark = self.reader.mark()
+        self.braille_at = self.reader.braille_mark()
         self.started = time.monotonic()
         self.window.pupil.press(self.key)
         self.key = "Return" if self.key == "space" else "space"
@@ -99,6 +101,8 @@ class Presses:
         self.heard(mark, lambda said: spoken_with(said, parts), f"{state['outcome']['kind']} {parts!r}")
         between = said_between_echo_and(self.reader.said(mark), parts)
         check(not between, f"after {self.what!r} Orca said {between!r} before the announcement")
+        self.reader.wait_shown(self.braille_at, lambda lines: spoken_with(lines, parts),
+                               f"{state['outcome']['kind']} {parts!r} after {self.what!r}", SPEECH_WAIT)
 
     def new_pile(self):
         before = read_pile(self.window)
@@ -155,6 +159,11 @@ def main():
     with heard_run(f"screen-reader-{args.locale}", args, args.locale) as run_:
         print(f"The desktop, Orca and the program started in {time.monotonic() - began:.2f} s")
         window, reader, model = run_.window, run_.reader, run_.model
+        # The window on the braille display as Orca met it at start-up: by
+        # its name (after the application's), never by the caption's address.
+        name = run_.layout.window_name
+        reader.wait_shown(0, lambda lines: any(line == name or line.endswith(" " + name) for line in lines),
+                          f"the window named {name!r}", SPEECH_WAIT)
 
         check_tab_order(window, reader, run_.layout, model.state["enabled"])
 

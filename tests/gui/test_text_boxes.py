@@ -5,7 +5,8 @@ holds it), to the end (End) and by character with Shift; each word is said
 whole, never one letter of it, and afterwards the program still answers:
 F3 is heard.  Each capacity a pupil may type (500, 750, 0, -5, abc) is said
 exactly when Shift+Tab comes back into the box, never without its last
-character."""
+character; and on the braille display each line box shows its name and
+its whole value when the focus comes to it."""
 import re
 import time
 
@@ -93,12 +94,26 @@ def main():
         ear.quiet(0)
         problems = []
 
+        def shown_whole(index, value, braille_mark, where):
+            """A braille line since `braille_mark` holds the box's name and
+            `value` whole."""
+            name = layout.control("Text1", index)["name"]
+            try:
+                reader.wait_shown(braille_mark, lambda lines: any(name in line and whole_in(value, line)
+                                                                  for line in lines),
+                                  f"{name!r} holding {value!r}", SPEECH_WAIT)
+            except AssertionError as error:
+                problems.append(f"{where}: {error}")
+
         def read_box(index, where):
             box = window[("Text1", index)]
+            braille_mark = reader.braille_mark()
             keys.focus(box)
             ear.quiet(0)
             text = box.queryText()
             whole = text.getText(0, -1)
+            if index != LOG:  # the log shows the line the caret is on
+                shown_whole(index, whole, braille_mark, where)
 
             def caret(after):
                 """The caret, read from the program, which must answer at once:
@@ -137,8 +152,10 @@ def main():
                 wait_for(lambda: window.form()["capacity"] == value, f"{value!r} in the capacity box")
             ear.press("Tab")
             check(keys.focused() != capacity, "Tab left the capacity box")
+            braille_mark = reader.braille_mark()
             said = ear.press("shift+Tab")
             check(keys.focused() == capacity, "Shift+Tab came back to the capacity box")
+            shown_whole(CAPACITY, value, braille_mark, f"back into the box holding {value!r}")
             print(f"back into the capacity box holding {value!r}: {said!r}")
             selected = [m.group(1) for m in (re.fullmatch(rf"(.*) {SELECTED}\.?", u.strip()) for u in said) if m]
             prefixes = {value[:n] for n in range(1, len(value))}

@@ -214,6 +214,25 @@ class AccessibilityTest : public QObject {
     }
     return nullptr;
   }
+  // What the notification carries: the name of its one child, a label,
+  // which Orca speaks and shows in braille; the notification itself has no
+  // name.  Anything else is told in the text, which then matches no
+  // announcement.
+  static QString announced(QAccessibleInterface* notification) {
+    if (notification == nullptr) {
+      return QStringLiteral("(no notification)");
+    }
+    if (!notification->text(QAccessible::Name).isEmpty()) {
+      return QStringLiteral("(a notification named %1)").arg(notification->text(QAccessible::Name));
+    }
+    QAccessibleInterface* label = notification->child(0);
+    if (notification->childCount() != 1 || label == nullptr ||
+        label->role() != QAccessible::StaticText || label->parent() != notification) {
+      return QStringLiteral("(a notification with %1 children)").arg(notification->childCount());
+    }
+    return label->text(QAccessible::Name);
+  }
+  QString announced() const { return announced(notification()); }
   QString widgetName(const QString& objectName) const {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control(objectName));
     return iface == nullptr ? QString() : iface->text(QAccessible::Name);
@@ -448,9 +467,16 @@ class AccessibilityTest : public QObject {
     }
     QAccessibleInterface* notification = this->notification();
     QVERIFY(notification != nullptr);
-    QCOMPARE(notification->text(QAccessible::Name), said);
-    // The notification is none of the window's controls.
+    QCOMPARE(announced(notification), said);
+    // The notification stands in a status bar of the window, which is none
+    // of the window's controls.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
+    QAccessibleInterface* bar = notification->parent();
+    QVERIFY(bar != nullptr);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->parent(), window);
+    QCOMPARE(bar->childCount(), 1);
+    QCOMPARE(bar->child(0), notification);
     QCOMPARE(window->childCount(), static_cast<int>(layout::kControls.size()));
   }
 
@@ -582,9 +608,7 @@ class AccessibilityTest : public QObject {
     if (QTest::currentTestFailed()) {
       return;
     }
-    QAccessibleInterface* notification = this->notification();
-    QVERIFY(notification != nullptr);
-    const QString heard = notification->text(QAccessible::Name);
+    const QString heard = announced();
     if (said.startsWith(QLatin1String("statement "))) {
       // The items of F1, by their place: "end" is the last.
       const QStringList items = zorvadin::statementSaid();
@@ -609,9 +633,7 @@ class AccessibilityTest : public QObject {
     QFETCH(QStringList, keys);
     openActive();
     press(keys);
-    QAccessibleInterface* notification = this->notification();
-    QVERIFY(notification != nullptr);
-    const QString heard = notification->text(QAccessible::Name);
+    const QString heard = announced();
     QVERIFY(!heard.isEmpty());
     QVERIFY2(namedMarks(heard).isEmpty(), qPrintable(namedMarks(heard) + u' ' + heard));
   }
@@ -793,8 +815,12 @@ class AccessibilityTest : public QObject {
     recordedObjects().clear();
     announcer->say(QString());
     QCOMPARE(recorded(), QStringList());
+    // Before the first announcement the notification holds no label.
+    QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->childCount(), 0);
     announcer->say(QStringLiteral("Кариера: 10"));
     QCOMPARE(recorded(), events);
+    QCOMPARE(announced(QAccessible::queryAccessibleInterface(announcer)),
+             QStringLiteral("Кариера: 10"));
     // Each on the notification itself: a screen reader reads the text from
     // the object an event names, and the window's name is its caption.
     QCOMPARE(recordedObjects(), QList<const QObject*>(events.size(), announcer));
