@@ -26,11 +26,11 @@ trap 'stop_program; release_file; rm -rf "$work"' EXIT
 # The shortcuts the installers make stay inside the prefix: none is copied
 # into the user's own menus, icons or desktop.
 check_nothing_copied_outside() {
-  local copied=""
-  local folder
+  local copied="" folder found
   for folder in "$HOME/.local/share/applications" "$HOME/.local/share/icons" "$HOME/Desktop"; do
     [[ -d "$folder" ]] || continue
-    copied+=$(find "$folder" -newer "$work/started" \( -iname '*zorvadin*' -o -name '*Зорвадин*' \) -print 2>/dev/null || true)
+    found=$(find "$folder" -newer "$work/started" \( -iname '*zorvadin*' -o -name '*Зорвадин*' \) -print 2>/dev/null || true)
+    [[ -z "$found" ]] || copied+=" ${found//$'\n'/ }"
   done
   [[ -z "$copied" ]] || fail "the installers' shortcuts reached the user's own menus or icons: $copied"
 }
