@@ -8,6 +8,15 @@ configuration of its own under the run's own XDG_CONFIG_HOME.  Orca's
 preferences live in the run's folder too.  Every utterance is a line
 "SPEECH OUTPUT: '...'" of Orca's debug file, which is what the tests read.
 
+That speech is instant: the null device takes each utterance at once, so
+nothing is ever cut and a test takes no longer than its keys.  With
+speech="real" each utterance lasts as long as espeak-ng takes to say it in
+Bulgarian at 175 words a minute (real_speech.sh), a key that stops speech
+cuts it as it would cut a sound card, and the speech server words
+punctuation and symbols as Debian's own configuration has it; a log of its
+own (SpeechLog) tells when each utterance started to sound and when it ended
+or was cut.  The lesson bench and the test of a hurried pupil use it.
+
 heard_run() is the run that the tests by ear and the lesson bench share:
 Orca first, then the program in the same language, its window bound to the
 layout table and the logic's replay standing where the program stands."""
@@ -30,6 +39,94 @@ AudioOutputMethod "alsa"
 AudioALSADevice "null"
 Include "/etc/speech-dispatcher/modules/*.conf"
 """
+
+# Speech that takes its real length: one output module, the generic one
+# running real_speech.sh for each utterance, and the punctuation and symbol
+# wording of Debian's /etc/speech-dispatcher/speechd.conf, which the server
+# applies before the module sees the text.
+_REAL_SPEECH_SERVER_CONFIGURATION = """\
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "real-speech" "sd_generic" "real-speech.conf"
+DefaultModule real-speech
+DefaultLanguage "bg"
+SymbolsPreproc "char"
+SymbolsPreprocFile "gender-neutral.dic"
+SymbolsPreprocFile "font-variants.dic"
+SymbolsPreprocFile "symbols.dic"
+SymbolsPreprocFile "emojis.dic"
+SymbolsPreprocFile "orca.dic"
+SymbolsPreprocFile "orca-chars.dic"
+"""
+
+# The module: the whole utterance in one command (the server quotes the
+# text's own single quotes), no wording of punctuation of its own, and the
+# Bulgarian voice at 175 words a minute whatever rate Orca asks for.
+_REAL_SPEECH_MODULE = """\
+GenericExecuteSynth "printf %s \\'$DATA\\' | exec {script} $VOICE 175"
+GenericCmdDependency "espeak-ng"
+GenericMaxChunkLength 100000
+GenericDelimiters ""
+GenericPunctNone ""
+GenericPunctSome ""
+GenericPunctMost ""
+GenericPunctAll ""
+GenericLanguage "bg" "bg" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "bg" "MALE1" "bg"
+AddVoice "bg" "FEMALE1" "bg"
+AddVoice "en" "MALE1" "en"
+AddVoice "en" "FEMALE1" "en"
+DefaultVoice "bg"
+"""
+
+_REAL_SPEECH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "real_speech.sh")
+
+
+class Sound:
+    """One utterance as it sounded with real-length speech: when it started
+    (time.time()), how long it is, its text as the module got it (with the
+    server's words for punctuation), and once it has stopped, how long it
+    sounded and whether it was cut."""
+
+    def __init__(self, at, length, text):
+        self.at, self.length, self.text = at, length, text
+        self.sounded = None
+        self.cut = None
+
+    def __repr__(self):
+        state = ("sounding" if self.sounded is None else
+                 f"cut after {self.sounded:.2f} s" if self.cut else "whole")
+        return f"<{self.length:.2f} s at {self.at:.3f}, {state}: {self.text[:60]!r}>"
+
+
+class SpeechLog:
+    """The log real_speech.sh writes, read as it grows."""
+
+    def __init__(self, path):
+        self._lines = GrowingFile(path)
+        self._by_id = {}
+        self.sounds = []  # every Sound so far, in the order they started
+
+    def read(self):
+        for line in self._lines.read():
+            kind, rest = line.split(" ", 1)
+            if kind == "start":
+                pid, at, length, *text = rest.split(" ", 3)
+                sound = Sound(float(at), float(length), text[0] if text else "")
+                self._by_id[pid] = sound
+                self.sounds.append(sound)
+            elif kind in ("end", "cut"):
+                pid, _at, sounded = rest.split(" ")
+                sound = self._by_id.pop(pid, None)
+                if sound is not None:
+                    sound.sounded, sound.cut = float(sounded), kind == "cut"
+        return self.sounds
+
+    def wait_quiet(self, timeout):
+        """Waits until nothing sounds (what is sounding ends or is cut)."""
+        wait_for(lambda: all(s.sounded is not None for s in self.read()), "speech to end", timeout)
+
 
 # Loaded by Orca from its preferences folder once it has opened the debug
 # file: only what Orca says and its other notes of that level are written,
@@ -67,10 +164,11 @@ class GrowingFile:
 class ScreenReader:
     """One start of Orca in a run, before the program it is to read."""
 
-    def __init__(self, session, locale="C"):
+    def __init__(self, session, locale="C", speech="instant"):
         self.session = session
         self.locale = locale
-        for tool in ("orca", "speech-dispatcher"):
+        tools = ("orca", "speech-dispatcher") + (("espeak-ng", "setsid") if speech == "real" else ())
+        for tool in tools:
             if shutil.which(tool, path=session.env.get("PATH")) is None:
                 raise AssertionError(f"{tool} is not installed (tools/deps.sh test installs it)")
         config = os.path.join(session.dir, "config")
@@ -78,8 +176,22 @@ class ScreenReader:
         prefs = os.path.join(session.dir, "orca")
         os.makedirs(speech_config)
         os.makedirs(prefs)
-        with open(os.path.join(speech_config, "speechd.conf"), "w", encoding="utf-8") as out:
-            out.write(_SPEECH_SERVER_CONFIGURATION)
+        self.sound = None  # the SpeechLog of real-length speech
+        if speech == "real":
+            # The module's command is a line of the shell: the script's path
+            # goes in it as it is.
+            check(re.fullmatch(r"[\w/.+-]+", _REAL_SPEECH),
+                  f"{_REAL_SPEECH}: the speech module cannot run a script whose path has such characters")
+            os.makedirs(os.path.join(speech_config, "modules"))
+            with open(os.path.join(speech_config, "speechd.conf"), "w", encoding="utf-8") as out:
+                out.write(_REAL_SPEECH_SERVER_CONFIGURATION)
+            with open(os.path.join(speech_config, "modules", "real-speech.conf"), "w", encoding="utf-8") as out:
+                out.write(_REAL_SPEECH_MODULE.format(script=_REAL_SPEECH))
+            self.sound_file = os.path.join(session.dir, "speech-sounded.txt")
+            self.sound = SpeechLog(self.sound_file)
+        else:
+            with open(os.path.join(speech_config, "speechd.conf"), "w", encoding="utf-8") as out:
+                out.write(_SPEECH_SERVER_CONFIGURATION)
         with open(os.path.join(prefs, "user-settings.conf"), "w", encoding="utf-8") as out:
             json.dump({"general": {"firstStart": False, "enableSpeech": True},
                        "profiles": {"default": {"profile": ["Default", "default"], "enableSpeech": True}},
@@ -98,6 +210,8 @@ class ScreenReader:
         env = dict(session.env)
         env.update(session.locale_environment(locale))
         env["XDG_CONFIG_HOME"] = config
+        if self.sound is not None:
+            env["REAL_SPEECH_LOG"] = self.sound_file
         socket = os.path.join(session.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         self.speech_server = session._spawn("speech-dispatcher", [
             "speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", speech_config], env=env)
@@ -145,14 +259,15 @@ class HeardRun:
 
 
 @contextlib.contextmanager
-def heard_run(name, args, locale, time_limit=90, program=None):
-    """A run of its own (session.py) with Orca speaking `locale`, and the
+def heard_run(name, args, locale, time_limit=90, program=None, speech="instant"):
+    """A run of its own (session.py) with Orca speaking `locale` with
+    `speech` ("instant", or "real": ScreenReader), and the
     program under test (`program`, else --program) started in it; at the
     end of the body the program is closed as a user closes it and must end
     with status 0."""
     layout = Layout(args.layout)
     with Session(name, time_limit=time_limit) as session:
-        reader = ScreenReader(session, locale)
+        reader = ScreenReader(session, locale, speech)
         started = session.start_program(program or args.program, locale=locale)
         window = started.window.bind(layout)
         model = replay_from_start(window, layout, args.model, SEPARATORS[locale])
