@@ -45,15 +45,13 @@ import os
 import re
 import shutil
 import statistics
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows  # noqa: E402
-from screen_reader import heard_run  # noqa: E402
+from screen_reader import heard_run, numbers_unheard  # noqa: E402
 from session import wait_for  # noqa: E402
 from speech_timeline import Timeline, time_of_day  # noqa: E402
 from test_manual import Keyboard  # noqa: E402
@@ -78,9 +76,6 @@ QUIET = 0.6
 STATEMENT_END = "Край на условието"
 
 WORD = re.compile(r"\w+")
-NUMBER = re.compile(r"\d+(?:[.,]\d+)*")
-# The role word Orca puts before a notification.
-ROLE_WORDS = {"известяване", "notification"}
 
 
 def words(utterance_text):
@@ -156,7 +151,7 @@ class EarPupil:
         time.sleep(1.0)
         self.timeline.read()
         self.until_quiet()
-        sounds = list(self.sound.read())
+        taken = set()
         for earlier, later in zip(self.presses, self.presses[1:] + [None]):
             end = later.sent if later else float("inf")
             earlier.heard = [u for u in self.timeline.utterances if earlier.sent <= u.at < end]
@@ -164,60 +159,8 @@ class EarPupil:
                 earlier.announcement = next((u for u in earlier.heard if u.role == "notification" and not u.echo),
                                             None)
             if earlier.announcement:
-                earlier.sounds = announcement_sounds(earlier, sounds)
-                for sound in earlier.sounds:
-                    sounds.remove(sound)
-
-
-def announcement_sounds(press, sounds):
-    """The Sounds that said the announcement of `press`: the first one
-    after the key that carries its first words (the server words the
-    punctuation between them), and those that followed it without a pause,
-    one a sentence, while it was not cut, made of its words."""
-    said = [w for w in WORD.findall(press.announcement.text) if w.lower() not in ROLE_WORDS]
-    first = next((s for s in sounds if s.at >= press.epoch and _in_order(said[:4], WORD.findall(s.text))), None)
-    if first is None:
-        return []
-    chain = [first]
-    own = set(said)
-    for sound in sounds[sounds.index(first) + 1:]:
-        last = chain[-1]
-        if last.cut or last.sounded is None or sound.at - (last.at + last.sounded) > 0.1:
-            break
-        mine = WORD.findall(sound.text)
-        if not mine or sum(w in own for w in mine) < 0.7 * len(mine):
-            break
-        chain.append(sound)
-    return chain
-
-
-def _in_order(wanted, words_):
-    """Whether the words `wanted` come in `words_` in that order."""
-    rest = iter(words_)
-    return all(any(w == x for x in rest) for w in wanted)
-
-
-def seconds_to_say(text):
-    """How long espeak-ng takes to say `text` as real_speech.sh has it say."""
-    with tempfile.NamedTemporaryFile(suffix=".wav") as sound:
-        subprocess.run(["espeak-ng", "-v", "bg", "-s", "175", "-w", sound.name, "--", text], check=True,
-                       capture_output=True)
-        return max(os.path.getsize(sound.name) - 44, 0) / 44100
-
-
-def cut_before_numbers(press):
-    """Whether the speech of an announcement stopped before all its numbers
-    had been heard: those of each sentence said whole, and of a cut one
-    those said before it was cut."""
-    wanted = len(NUMBER.findall(press.announcement.text))
-    heard = 0
-    for sound in press.sounds:
-        for number in NUMBER.finditer(sound.text):
-            if sound.sounded is not None and sound.cut and \
-                    sound.sounded < seconds_to_say(sound.text[:number.end()]):
-                break
-            heard += 1
-    return heard < wanted
+                earlier.sounds = self.sound.announcement(earlier.announcement.text, earlier.epoch, taken)
+                taken.update(earlier.sounds)
 
 
 class Lesson:
@@ -354,7 +297,7 @@ def report(presses, handled, lesson_keys, locale, pace, sounds):
             print(f"  key to the first sound of its announcement, {name}, {len(first_sound)} of {len(group)}: "
                   f"median {statistics.median(first_sound):.3f} s, worst {max(first_sound):.3f} s; "
                   f"{sum(t > LATE for t in first_sound)} later than {LATE:g} s")
-        cut = [p for p in group if p.sounds and cut_before_numbers(p)]
+        cut = [p for p in group if p.sounds and numbers_unheard(p.announcement.text, p.sounds)]
         silent = [p for p in group if p.announcement and not p.sounds]
         print(f"  {name} cut before their numbers: {len(cut)}; sent to speech but never sounded: {len(silent)}")
         for p in cut:

@@ -25,6 +25,8 @@ import json
 import os
 import re
 import shutil
+import subprocess
+import tempfile
 
 from expect import SEPARATORS, Layout, check, replay_from_start
 from session import Session, wait_for
@@ -123,9 +125,66 @@ class SpeechLog:
                     sound.sounded, sound.cut = float(sounded), kind == "cut"
         return self.sounds
 
-    def wait_quiet(self, timeout):
-        """Waits until nothing sounds (what is sounding ends or is cut)."""
-        wait_for(lambda: all(s.sounded is not None for s in self.read()), "speech to end", timeout)
+    def announcement(self, text, after, taken=()):
+        """The Sounds that said an utterance `text` Orca sent after the
+        time.time() `after`: the first Sound since then, not among `taken`,
+        that carries its first words in order (the server words the
+        punctuation between them), and the Sounds that followed it without
+        a pause while it was not cut and that are made of its words (the
+        server says a long utterance sentence by sentence).  Empty if it
+        never sounded."""
+        said = [w for w in _WORD.findall(text) if w.lower() not in _ROLE_WORDS]
+        own = set(said)
+
+        def begins(sound):
+            # Its own words (not the server's for punctuation) are where the
+            # utterance begins.
+            mine = [w for w in _WORD.findall(sound.text) if w in own][:4]
+            return bool(mine) and mine == said[:len(mine)]
+        sounds = [s for s in self.read() if s not in taken]
+        first = next((i for i, s in enumerate(sounds) if s.at >= after and begins(s)), None)
+        if first is None:
+            return []
+        chain = [sounds[first]]
+        for sound in sounds[first + 1:]:
+            last = chain[-1]
+            if last.cut or last.sounded is None or sound.at - (last.at + last.sounded) > 0.1:
+                break
+            mine = _WORD.findall(sound.text)
+            if not mine or sum(w in own for w in mine) < 0.7 * len(mine):
+                break
+            chain.append(sound)
+        return chain
+
+
+_WORD = re.compile(r"\w+")
+_NUMBER = re.compile(r"\d+(?:[.,]\d+)*")
+# The role word Orca says before a notification.
+_ROLE_WORDS = {"известяване", "notification"}
+
+
+def seconds_to_say(text):
+    """How long real_speech.sh takes to say `text`."""
+    with tempfile.NamedTemporaryFile(suffix=".wav") as sound:
+        subprocess.run(["espeak-ng", "-v", "bg", "-s", "175", "-w", sound.name, "--", text], check=True,
+                       capture_output=True)
+        return max(os.path.getsize(sound.name) - 44, 0) / 44100
+
+
+def numbers_unheard(text, sounds):
+    """The numbers of an utterance `text` that its `sounds` (SpeechLog's
+    announcement()) did not say: those of the sentences after a cut, and
+    in the cut one those after the point where it was cut."""
+    wanted = _NUMBER.findall(text)
+    heard = 0
+    for sound in sounds:
+        for number in _NUMBER.finditer(sound.text):
+            if sound.cut and sound.sounded < seconds_to_say(sound.text[:number.end()]):
+                return wanted[heard:]
+            heard += 1
+        if sound.cut:
+            break
+    return wanted[heard:]
 
 
 # Loaded by Orca from its preferences folder once it has opened the debug
