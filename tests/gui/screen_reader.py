@@ -85,6 +85,20 @@ DefaultVoice "bg"
 _REAL_SPEECH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "real_speech.sh")
 
 
+def write_real_speech_configuration(folder):
+    """speech-dispatcher's configuration for real-length speech, in
+    `folder` (its --config-dir)."""
+    # The module's command is a line of the shell: the script's path goes
+    # in it as it is.
+    check(re.fullmatch(r"[\w/.+-]+", _REAL_SPEECH),
+          f"{_REAL_SPEECH}: the speech module cannot run a script whose path has such characters")
+    os.makedirs(os.path.join(folder, "modules"), exist_ok=True)
+    with open(os.path.join(folder, "speechd.conf"), "w", encoding="utf-8") as out:
+        out.write(_REAL_SPEECH_SERVER_CONFIGURATION)
+    with open(os.path.join(folder, "modules", "real-speech.conf"), "w", encoding="utf-8") as out:
+        out.write(_REAL_SPEECH_MODULE.format(script=_REAL_SPEECH))
+
+
 class Sound:
     """One utterance as it sounded with real-length speech: when it started
     (time.time()), how long it is, its text as the module got it (with the
@@ -237,15 +251,7 @@ class ScreenReader:
         os.makedirs(prefs)
         self.sound = None  # the SpeechLog of real-length speech
         if speech == "real":
-            # The module's command is a line of the shell: the script's path
-            # goes in it as it is.
-            check(re.fullmatch(r"[\w/.+-]+", _REAL_SPEECH),
-                  f"{_REAL_SPEECH}: the speech module cannot run a script whose path has such characters")
-            os.makedirs(os.path.join(speech_config, "modules"))
-            with open(os.path.join(speech_config, "speechd.conf"), "w", encoding="utf-8") as out:
-                out.write(_REAL_SPEECH_SERVER_CONFIGURATION)
-            with open(os.path.join(speech_config, "modules", "real-speech.conf"), "w", encoding="utf-8") as out:
-                out.write(_REAL_SPEECH_MODULE.format(script=_REAL_SPEECH))
+            write_real_speech_configuration(speech_config)
             self.sound_file = os.path.join(session.dir, "speech-sounded.txt")
             self.sound = SpeechLog(self.sound_file)
         else:
