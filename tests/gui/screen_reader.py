@@ -130,6 +130,14 @@ class SpeechLog:
             if kind == "start":
                 pid, at, length, *text = rest.split(" ", 3)
                 sound = Sound(float(at), float(length), text[0] if text else "")
+                # The module says one utterance at a time: one that starts
+                # ends the one before, whose own line may come later or,
+                # where the module's stop took its watcher before the
+                # watcher left the utterance's process group, never.
+                for earlier in self._by_id.values():
+                    if earlier.sounded is None:
+                        earlier.sounded = max(sound.at - earlier.at, 0.0)
+                        earlier.cut = earlier.sounded + 0.02 < earlier.length
                 self._by_id[pid] = sound
                 self.sounds.append(sound)
             elif kind in ("end", "cut"):
