@@ -32,8 +32,9 @@ Printed at the end:
 The program's keys decide the pupil's: with the lesson keys (the window's
 accessible description names F1) the statement is F1, pressed again for
 each paragraph until its end is said, Enter in the pile loads the chosen
-stone, Enter in the cart unloads, Ctrl+Enter sends the cart off; without them each of those is Tab to the button and Space, and
-the statement is read line by line with Down in the log.
+stone, Enter in the cart unloads, Ctrl+Enter sends the cart off; without
+them each of those is Tab to the button and Space, and the statement is
+read line by line with Down in the log.
 
     /usr/bin/python3 -B bench/lesson_by_ear.py --program build/default/bench/zorvadin_fixed_pile_program \\
         --layout build/default/tests/gui/zorvadin_gui_layout_json \\
