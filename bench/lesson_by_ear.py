@@ -4,7 +4,14 @@ pupil taking the top stone each time and sending the cart off when the next
 stone would not fit; once, the stone that does not fit is loaded (the
 overload) and unloaded again.  The pile is always the same
 (zorvadin_fixed_pile_program, seed 1), and the window tests' own desktop,
-Orca and keyboard are used (tests/gui).
+Orca and keyboard are used (tests/gui), with speech that takes as long as
+it takes to say (screen_reader.py's real-length speech: espeak-ng's
+Bulgarian at 175 words a minute, cut by the next key as a sound card's is,
+and Debian's wording of punctuation and symbols).
+
+The pupil keeps one of two paces (--pace): a patient one presses the next
+key once the speech has ended; a hurried one presses a key every 3 s,
+whatever is still being said.
 
 Printed at the end:
   - the keys pressed, by key;
@@ -13,23 +20,30 @@ Printed at the end:
     a key that does something, everything Orca says up to and including the
     announcement of its outcome; Orca's echo of the key itself apart.  Also
     the words of everything Orca says when each utterance is let finish;
-  - the time from each key that does something to its announcement, as
-    Orca's debug file stamps it: median and worst, and the presses slower
-    than 1 s, each with what came between;
+  - the minutes of speech that sounded;
+  - the time from each key that does something to the first sound of its
+    announcement: median and worst; and to the moment Orca sent it to
+    speech, as Orca's debug file stamps it, with the presses slower than
+    1 s, each with what came between;
+  - the announcements cut before their numbers were heard (the speech
+    stopped before the end of its last number), and those not heard at
+    all; the statement's paragraphs apart.
   - the announcements that never reached the braille display (goal 0):
     those no braille line between the key and the next one holds whole;
     and how long the others stayed there before another line or the next
     key replaced them.
 
 The program's keys decide the pupil's: with the lesson keys (the window's
-accessible description names F1) the statement is F1, Enter in the pile
-loads the chosen stone, Enter in the cart unloads, Ctrl+Enter sends the
-cart off; without them each of those is Tab to the button and Space, and
-the statement is read line by line with Down in the log.
+accessible description names F1) the statement is F1, pressed again for
+each paragraph until its end is said, Enter in the pile loads the chosen
+stone, Enter in the cart unloads, Ctrl+Enter sends the cart off; without
+them each of those is Tab to the button and Space, and the statement is
+read line by line with Down in the log.
 
     /usr/bin/python3 -B bench/lesson_by_ear.py --program build/default/bench/zorvadin_fixed_pile_program \\
         --layout build/default/tests/gui/zorvadin_gui_layout_json \\
-        --model build/default/tests/gui/zorvadin_gui_model [--locale bg_BG.UTF-8] [--orca-log FILE]
+        --model build/default/tests/gui/zorvadin_gui_model [--pace patient|hurried] \\
+        [--locale bg_BG.UTF-8] [--orca-log FILE] [--speech-log FILE]
 """
 import collections
 import os
@@ -42,7 +56,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "gui"))
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows  # noqa: E402
-from screen_reader import heard_run  # noqa: E402
+from screen_reader import heard_run, numbers_unheard  # noqa: E402
 from session import wait_for  # noqa: E402
 from speech_timeline import Timeline, time_of_day  # noqa: E402
 from test_manual import Keyboard  # noqa: E402
@@ -57,6 +71,14 @@ MOVE_WAIT = 3.0
 ANNOUNCEMENT_WAIT = 15.0
 # A press's announcement is late after this long.
 LATE = 1.0
+# The hurried pupil's key, every so many seconds; the patient pupil's
+# longest wait for the speech to end (the longest paragraph of the
+# statement is under a minute), and how long it must stay quiet.
+HURRIED = 3.0
+PATIENT_WAIT = 120.0
+QUIET = 0.6
+# The statement's last item, after which F1 starts again.
+STATEMENT_END = "Край на условието"
 
 WORD = re.compile(r"\w+")
 
@@ -70,18 +92,22 @@ class Press:
 
     def __init__(self, key, what, announces):
         self.key, self.what, self.announces = key, what, announces
-        self.sent = time_of_day()
+        self.epoch = time.time()
+        self.sent = time_of_day(self.epoch)
         self.heard = []  # the utterances after it, up to the next key
         self.announcement = None  # the notification that said its outcome
+        self.sounds = []  # the Sounds of that announcement, if it sounded
 
 
 class EarPupil:
     """The window's keyboard, each key counted and followed until Orca has
     said what the pupil waits for; Keyboard (test_manual) moves with it."""
 
-    def __init__(self, window, reader):
+    def __init__(self, window, reader, pace):
         self.keyboard_pupil = window.pupil
         self.timeline = Timeline(reader.debug_file)
+        self.sound = reader.sound
+        self.pace = pace
         self.presses = []
         window.pupil = self
         self.window = window
@@ -101,27 +127,51 @@ class EarPupil:
             if announces:
                 return any(u.role == "notification" for u in said)
             return bool(said)
+        wait = ANNOUNCEMENT_WAIT if announces else MOVE_WAIT
         try:
-            wait_for(answered, f"what Orca says after {what}", ANNOUNCEMENT_WAIT if announces else MOVE_WAIT)
+            wait_for(answered, f"what Orca says after {what}", HURRIED if self.pace == "hurried" else wait)
         except AssertionError:
             pass  # counted below as nothing heard
+        if self.pace == "hurried":
+            time.sleep(max(0.0, press.epoch + HURRIED - time.time()))
+        else:
+            self.until_quiet()
         return press
+
+    def until_quiet(self):
+        """Waits until nothing sounds and nothing new has been said or
+        started to sound for QUIET seconds."""
+        deadline = time.monotonic() + PATIENT_WAIT
+        seen, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            sounds = self.sound.read()
+            state = (len(self.timeline.read()), len(sounds), sum(s.sounded is not None for s in sounds))
+            if state != seen:
+                seen, since = state, time.monotonic()
+            elif state[1] == state[2] and time.monotonic() - since >= QUIET:
+                return
+            time.sleep(0.05)
 
     def finish(self):
         time.sleep(1.0)
         self.timeline.read()
+        self.until_quiet()
+        taken = set()
         for earlier, later in zip(self.presses, self.presses[1:] + [None]):
             end = later.sent if later else float("inf")
             earlier.heard = [u for u in self.timeline.utterances if earlier.sent <= u.at < end]
             if earlier.announces:
                 earlier.announcement = next((u for u in earlier.heard if u.role == "notification" and not u.echo),
                                             None)
+            if earlier.announcement:
+                earlier.sounds = self.sound.announcement(earlier.announcement.text, earlier.epoch, taken)
+                taken.update(earlier.sounds)
 
 
 class Lesson:
-    def __init__(self, window, reader, model):
+    def __init__(self, window, reader, model, pace):
         self.window, self.model = window, model
-        self.pupil = EarPupil(window, reader)
+        self.pupil = EarPupil(window, reader, pace)
         self.keys = Keyboard(window)
         self.lesson_keys = "F1" in (window.frame.description or "")
 
@@ -133,7 +183,13 @@ class Lesson:
 
     def statement(self):
         if self.lesson_keys:
-            self.pupil.key("F1", "F1, the statement", announces=True)
+            # F1 goes on paragraph by paragraph; one more than it has, and
+            # the pupil stops.
+            for _ in range(30):
+                press = self.pupil.key("F1", "F1, the statement", announces=True)
+                self.pupil.timeline.read()
+                if any(STATEMENT_END in u.text for u in self.pupil.timeline.utterances if u.at >= press.sent):
+                    return
             return
         log = self.window[LOG]
         self.keys.focus(log)
@@ -232,7 +288,7 @@ def brailled(press, later, lines):
     return min(following, end) - at, following < end
 
 
-def report(presses, handled, lesson_keys, locale, lines):
+def report(presses, handled, lesson_keys, locale, pace, sounds, lines):
     keys = collections.Counter(p.key for p in presses)
     must = 0
     everything = 0
@@ -247,12 +303,35 @@ def report(presses, handled, lesson_keys, locale, lines):
     pressed = [p for p in presses if p.announces]
     latencies = [p.announcement.at - p.sent for p in pressed if p.announcement]
     unheard = [p for p in pressed if not p.announcement]
-    print(f"\nThe lesson by ear ({'the lesson keys' if lesson_keys else 'Tab and Space'}; {locale})")
+    pace_said = "the next key when the speech has ended" if pace == "patient" else f"a key every {HURRIED:g} s"
+    print(f"\nThe lesson by ear ({'the lesson keys' if lesson_keys else 'Tab and Space'}; {locale}; "
+          f"{pace} pupil, {pace_said})")
     print(f"  keys: {len(presses)} ({', '.join(f'{k} {n}' for k, n in keys.most_common())})")
     print(f"  words that must be heard: {must}; every utterance let finish: {everything}")
+    sounded = sum(s.sounded if s.sounded is not None else s.length for s in sounds)
+    print(f"  speech that sounded: {sounded / 60:.1f} min in {len(sounds)} utterances, "
+          f"{sum(bool(s.cut) for s in sounds)} of them cut")
+    statement = [p for p in pressed if p.key == "F1"]
+    outcomes = [p for p in pressed if p.key != "F1"]
+    for name, group in (("outcomes", outcomes), ("statement paragraphs", statement)):
+        first_sound = [p.sounds[0].at - p.epoch for p in group if p.sounds]
+        if first_sound:
+            print(f"  key to the first sound of its announcement, {name}, {len(first_sound)} of {len(group)}: "
+                  f"median {statistics.median(first_sound):.3f} s, worst {max(first_sound):.3f} s; "
+                  f"{sum(t > LATE for t in first_sound)} later than {LATE:g} s")
+        cut = [p for p in group if p.sounds and numbers_unheard(p.announcement.text, p.sounds)]
+        silent = [p for p in group if p.announcement and not p.sounds]
+        print(f"  {name} cut before their numbers: {len(cut)}; sent to speech but never sounded: {len(silent)}")
+        for p in cut:
+            heard = " | ".join(s.text if not s.cut else f"{s.text[:60]} (cut after {s.sounded:.2f} of {s.length:.2f} s)"
+                               for s in p.sounds)
+            print(f"    cut: {p.what}: {heard}")
+        for p in silent:
+            print(f"    never sounded: {p.what}: {p.announcement.text[:70]!r}")
     if latencies:
-        print(f"  key to announcement, {len(latencies)} presses: median {statistics.median(latencies):.3f} s, "
-              f"worst {max(latencies):.3f} s; {sum(t > LATE for t in latencies)} later than {LATE:g} s")
+        print(f"  key to announcement sent to speech, {len(latencies)} presses: median "
+              f"{statistics.median(latencies):.3f} s, worst {max(latencies):.3f} s; "
+              f"{sum(t > LATE for t in latencies)} later than {LATE:g} s")
     stages = [stages_of(p, handled) for p in pressed if p.announcement]
     stages = [st for st in stages if st]
     if stages:
@@ -287,15 +366,20 @@ def report(presses, handled, lesson_keys, locale, lines):
 
 def main():
     args = arguments(lambda p: (p.add_argument("--locale", default="bg_BG.UTF-8", choices=sorted(SEPARATORS)),
-                                p.add_argument("--orca-log", help="keep Orca's debug file here")))
-    with heard_run(f"lesson-{args.locale}", args, args.locale, time_limit=3600) as run_:
+                                p.add_argument("--pace", default="patient", choices=("patient", "hurried")),
+                                p.add_argument("--orca-log", help="keep Orca's debug file here"),
+                                p.add_argument("--speech-log", help="keep the log of what sounded here")))
+    with heard_run(f"lesson-{args.pace}-{args.locale}", args, args.locale, time_limit=3600,
+                   speech="real") as run_:
         window, reader, model = run_.window, run_.reader, run_.model
         # Orca has read the window and the focused log at start-up.
         wait_for(lambda: len(reader.said()) >= 3, "Orca to read the window at start-up", 20)
+        lesson = Lesson(window, reader, model, args.pace)
+        # Either pupil lets the start-up be said to its end.
         time.sleep(1.0)
+        lesson.pupil.until_quiet()
         started = time.monotonic()
 
-        lesson = Lesson(window, reader, model)
         lesson.statement()
         lesson.button(REPORT, "Минимален")
         lesson.button(MANUAL, "Пореден курс")
@@ -303,9 +387,11 @@ def main():
         lesson.pupil.finish()
         if args.orca_log:
             shutil.copyfile(reader.debug_file, args.orca_log)
+        if args.speech_log:
+            shutil.copyfile(reader.sound_file, args.speech_log)
         print(f"the lesson took {time.monotonic() - started:.0f} s")
-        report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale,
-               lesson.pupil.timeline.brailled)
+        report(lesson.pupil.presses, lesson.pupil.timeline.handled, lesson.lesson_keys, args.locale, args.pace,
+               reader.sound.read(), lesson.pupil.timeline.brailled)
         window.pupil = lesson.pupil.keyboard_pupil
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-lib
 test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintian dpkg-dev file
   clang-14 libclang-rt-14-dev
   python3 python3-pyatspi xvfb xauth xdotool x11-utils openbox dbus-daemon dbus-bin at-spi2-core locales
-  orca speech-dispatcher python3-louis)
+  orca speech-dispatcher python3-louis espeak-ng)
 windows_packages=(cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils
   wine wine64 fonts-wine nsis xvfb xauth icoutils wixl msitools faketime osslsigncode openssl
