@@ -9,12 +9,13 @@ sound, and must start to sound within 1 s of its key: only Orca's echo of
 the key ("return", 0.74 s) comes before it.
 
 What of each announcement the pupil hears before the next key cuts it is
-printed, with the numbers it was cut before; it is not checked.  Orca says
-the role word of a notification first ("известяване", 1.08 s), and in
+printed, with the numbers it was cut before; it is not checked.  In
 Bulgarian at 175 words a minute the numbers are long: "Товар 45 от 500,
-свободни 455." alone takes 4.6 s.  So 3 s after the key, even the load
-itself is cut.  The numbers a pupil at this pace hears are measured by the
-lesson bench (bench/lesson_by_ear.py --pace hurried)."""
+свободни 455." alone takes 4.9 s, and it starts after the key's echo.  So 3 s
+after the key the room left is cut, and often the capacity too.  The
+numbers a pupil at this pace hears are measured by the lesson bench
+(bench/lesson_by_ear.py --pace hurried); a patient pupil hears them all
+(test_patient_pupil.py)."""
 import statistics
 import time
 
