@@ -183,6 +183,16 @@ class SpeechLog:
             chain.append(sound)
         return chain
 
+    def announcements(self, heard):
+        """For each (what, the key's time.time(), utterance) of `heard`, in
+        the order of the keys: (what, the key's time, utterance, its Sounds
+        by announcement()), each Sound given to one utterance at most."""
+        taken = set()
+        for what, at, utterance in heard:
+            sounds = self.announcement(utterance, at, taken)
+            taken.update(sounds)
+            yield what, at, utterance, sounds
+
 
 _WORD = re.compile(r"\w+")
 _NUMBER = re.compile(r"\d+(?:[.,]\d+)*")

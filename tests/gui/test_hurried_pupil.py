@@ -21,7 +21,7 @@ import time
 
 from accessibility_bus import children, states
 from expect import arguments, check, run
-from heard import COMMIT, LOAD, MANUAL, UNLOAD, spoken_with
+from heard import COMMIT, LOAD, MANUAL, UNLOAD
 from screen_reader import heard_run, numbers_unheard
 from session import wait_for
 from test_lesson import CART, PILE, SEED, Lesson
@@ -35,19 +35,9 @@ class HurriedLesson(Lesson):
     """The lesson's keys, one every PACE seconds; each press's announcement
     is then found in the speech log."""
 
-    def __init__(self, run_):
-        super().__init__(run_)
-        self.last_key = 0.0
-        self.announced = []  # (what, key's time.time(), the utterance)
-
     def key(self, name):
         time.sleep(max(0.0, self.last_key + PACE - time.time()))
-        self.last_key = time.time()
         super().key(name)
-
-    def heard(self, mark, began, parts, what):
-        super().heard(mark, began, parts, what)
-        self.announced.append((what, self.last_key, spoken_with(self.reader.said(mark), parts)))
 
 
 def main():
@@ -83,12 +73,10 @@ def main():
         speech = run_.reader.sound
         wait_for(lambda: all(s.sounded is not None for s in speech.read()), "the speech to end", 20)
 
-        taken, first_sound, faults = set(), [], []
-        for what, at, utterance in lesson.announced:
+        first_sound, faults = [], []
+        for what, at, utterance, sounds in speech.announcements(lesson.announced):
             if what.startswith("the top stone"):
                 continue
-            sounds = speech.announcement(utterance, at, taken)
-            taken.update(sounds)
             if not sounds:
                 faults.append(f"{what}: {utterance!r} never sounded")
                 continue

@@ -60,18 +60,22 @@ class Lesson:
         self.outcomes = []  # what each press came to, as the logic has it
         self.started_at = self.reader.mark()
         self.braille_at = self.reader.braille_mark()  # before the last key
+        self.last_key = 0.0  # its time.time()
+        self.announced = []  # (what, the key's time.time(), the utterance heard)
 
     def key(self, name):
         self.pressed += 1
         self.braille_at = self.reader.braille_mark()
+        self.last_key = time.time()
         self.window.pupil.press(name)
 
-    def focus(self, control):
-        """Tab to `control`, each Tab counted."""
+    def focus(self, control, key="Tab"):
+        """`key` (Tab, or Shift+Tab the other way) to `control`, each key
+        counted."""
         while self.keys.focused() != control:
             current = self.keys.focused()
-            self.key("Tab")
-            wait_for(lambda: self.keys.focused() != current, "Tab to move the focus")
+            self.key(key)
+            wait_for(lambda: self.keys.focused() != current, f"{key} to move the focus")
 
     def heard(self, mark, began, parts, what):
         """Waits for an utterance since `mark` that holds `parts`; the time
@@ -79,7 +83,9 @@ class Lesson:
         shows the same facts, in a line of its own since the last key."""
         self.reader.wait_said(mark, lambda said: spoken_with(said, parts), f"{what}: {parts!r}", SPEECH_WAIT)
         self.latencies.append((time.monotonic() - began, what))
-        print(f"{what}: {spoken_with(self.reader.said(mark), parts)!r}")
+        utterance = spoken_with(self.reader.said(mark), parts)
+        self.announced.append((what, self.last_key, utterance))
+        print(f"{what}: {utterance!r}")
         self.shown(lambda lines: spoken_with(lines, parts), f"{what}: {parts!r}")
 
     def shown(self, test, what):

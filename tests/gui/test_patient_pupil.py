@@ -18,7 +18,7 @@ import statistics
 import time
 
 from expect import arguments, check, run
-from heard import COMMIT, LOAD, MANUAL, REPORT, spoken_with
+from heard import COMMIT, LOAD, MANUAL, REPORT
 from screen_reader import heard_run, numbers_unheard
 from session import wait_for
 from test_lesson import PILE, Lesson
@@ -56,8 +56,6 @@ class PatientLesson(Lesson):
     def __init__(self, run_):
         super().__init__(run_)
         self.speech = run_.reader.sound
-        self.last_key = 0.0
-        self.announced = []  # (what, key's time.time(), the utterance)
         self.reader = PatientReader(self.reader, self.wait_quiet)
 
     def wait_quiet(self):
@@ -72,19 +70,7 @@ class PatientLesson(Lesson):
 
     def key(self, name):
         self.wait_quiet()
-        self.last_key = time.time()
         super().key(name)
-
-    def back_to(self, control):
-        """Shift+Tab to `control`, each key counted."""
-        while self.keys.focused() != control:
-            current = self.keys.focused()
-            self.key("shift+Tab")
-            wait_for(lambda: self.keys.focused() != current, "Shift+Tab to move the focus")
-
-    def heard(self, mark, began, parts, what):
-        super().heard(mark, began, parts, what)
-        self.announced.append((what, self.last_key, spoken_with(self.reader.said(mark), parts)))
 
 
 def main():
@@ -97,9 +83,9 @@ def main():
         started = time.time()
         wait_for(lesson.keys.focused, "a control to have the focus at start-up")
         window = run_.window
-        lesson.back_to(window.button(REPORT))
+        lesson.focus(window.button(REPORT), "shift+Tab")
         lesson.press("Return", REPORT, "Минимален", shows=True)
-        lesson.back_to(window.button(MANUAL))
+        lesson.focus(window.button(MANUAL), "shift+Tab")
         lesson.press("Return", MANUAL, "Пореден курс", shows=True)
         check(lesson.keys.focused() == window[("List1", PILE)], "the focus is not on the pile after Пореден курс")
         while True:
@@ -114,10 +100,8 @@ def main():
         sounds = lesson.speech.read()
         cut = [s for s in sounds if s.cut]
         check(not cut, "at a patient pupil's pace, speech was cut:\n  " + "\n  ".join(map(repr, cut)))
-        taken, first_sound, faults = set(), [], []
-        for what, at, utterance in lesson.announced:
-            chain = lesson.speech.announcement(utterance, at, taken)
-            taken.update(chain)
+        first_sound, faults = [], []
+        for what, at, utterance, chain in lesson.speech.announcements(lesson.announced):
             if not chain:
                 faults.append(f"{what}: {utterance!r} never sounded")
                 continue
