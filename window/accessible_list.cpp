@@ -41,7 +41,9 @@ class RowInterface final : public QAccessibleInterface,
   }
   [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
   [[nodiscard]] int childCount() const override { return 0; }
-  [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override {
+    return -1;
+  }
   [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
     return nullptr;
   }
