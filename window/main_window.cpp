@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "logic/handlers.h"
+#include "window/accessible_list.h"
 #include "window/accessible_text.h"
 #include "window/announcements.h"
 #include "window/layout.h"
@@ -129,6 +130,7 @@ constexpr qint64 kSpokenWordMs = 450;
 MainWindow::MainWindow(RandomSource& random, QWidget* parent)
     : QWidget(parent), form_(random, *this, std::string(kTaskStatement)) {
   installAccessibleText();  // before any text box is asked for its interface
+  installAccessibleLists();  // and before either list is
   registerWindowResources();
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(layout::qstring(kWindowCaption));

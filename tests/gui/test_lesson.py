@@ -92,6 +92,13 @@ class Lesson:
         line = self.reader.wait_shown(self.braille_at, test, what, SPEECH_WAIT)
         check(not unwritten_in_braille(line), f"braille cannot write {unwritten_in_braille(line)!r} of {line!r}")
 
+    def list_shown(self, index):
+        """The list the last key took the focus to, by its name on the
+        braille display."""
+        name = self.layout.control("List1", index)["name"]
+        self.shown(lambda lines: next((line for line in lines if name in line.split()), None),
+                   f"the list {name!r} by its name")
+
     def press(self, key, button, what, shows=False):
         """`key` clicks `button` where the focus is; the announcement must carry
         what the logic says the click came to.  `shows`: the window is then
@@ -208,6 +215,7 @@ class Lesson:
         self.refused("Return", LOAD, "Enter on the pile with Товари off")
         self.key("Tab")
         wait_for(lambda: self.keys.focused() == self.window[("List1", CART)], "Tab to the cart")
+        self.list_shown(CART)
         self.press("Return", UNLOAD, "Enter on the cart")
         mark = self.reader.mark()
         self.key("shift+Tab")
@@ -215,6 +223,7 @@ class Lesson:
         # Orca names the pile it came back to before the pupil presses on.
         self.reader.wait_said(mark, lambda said: any(self.pile_name in u for u in said),
                               "the pile named after Shift+Tab", SPEECH_WAIT)
+        self.list_shown(PILE)
         self.press("Return", LOAD, "Enter on the pile with no stone chosen")
 
     def manual_run(self):

@@ -1,11 +1,12 @@
 """What a pupil who cannot see the screen hears, with Orca speaking in the
 language of --locale (the program runs in it too): every control in tab
-order by its name and description, and after each of the six buttons,
-pressed by key, what the press made: the report's summary, the pile, the new
-load, the trip line, the fresh pile, without the pupil moving, each also
-on the braille display; and the window there by its name, not its
-caption.  The names and descriptions come from the layout table and the
-results from the logic's own run of the same steps."""
+order by its name and description, a list by its name on the braille
+display too; after each of the six buttons, pressed by key, what the press
+made: the report's summary, the pile, the new load, the trip line, the
+fresh pile, without the pupil moving, each also on the braille display;
+and the window there by its name, not its caption.  The names and
+descriptions come from the layout table and the results from the logic's
+own run of the same steps."""
 import time
 
 from expect import SEPARATORS, arguments, check, run, wait_until_shows
@@ -39,12 +40,18 @@ def check_tab_order(window, reader, layout, enabled):
         c = order[(start + step) % len(order)]
         wanted = window[(c["array"], c["index"])]
         mark = reader.mark()
+        shown_at = reader.braille_mark()
         window.pupil.press("Tab")
         wait_for(lambda: keys.focused() == wanted, f"Tab to reach {c['name']!r}")
         parts = [c["name"]] + ([c["toolTip"]] if c["toolTip"] else [])
         try:
             reader.wait_said(mark, lambda said: all(spoken_with(said, [p]) for p in parts),
                              f"{c['array']}({c['index']}) by its name and description", SPEECH_WAIT)
+            if c["kind"] == "list":
+                # A list on the braille display by its name, which Orca
+                # takes from the label over it.
+                reader.wait_shown(shown_at, lambda lines: any(c["name"] in line.split() for line in lines),
+                                  f"{c['array']}({c['index']}) by its name", SPEECH_WAIT)
         except AssertionError as error:
             problems.append(str(error))
     check(not problems, "Tab round the window:\n  " + "\n  ".join(problems))
