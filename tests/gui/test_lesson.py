@@ -167,13 +167,6 @@ class Lesson:
         self.press("Return", REPORT, "Минимален with a capacity it cannot use", shows=True)
         self.press("Return", REPORT, "Минимален again", shows=True)
         self.type_into_locked_capacity()
-        self.new_pile()
-        self.type_capacity(CAPACITY_TEXT)
-        self.focus(self.window.button(REPORT))
-        self.press("Return", REPORT, "Минимален", shows=True)
-
-    def new_pile(self):
-        """"Нов обем" by Enter: the pile it deals, heard and shown."""
         self.focus(self.window.button(NEW_PILE))
         mark = self.reader.mark()
         began = time.monotonic()
@@ -186,6 +179,9 @@ class Lesson:
         self.outcomes.append(expected["outcome"])
         self.heard(mark, began, expected_parts(expected, self.pile_name), "Нов обем")
         wait_until_shows(self.window, expected, "the new pile")
+        self.type_capacity(CAPACITY_TEXT)
+        self.focus(self.window.button(REPORT))
+        self.press("Return", REPORT, "Минимален", shows=True)
 
     def choose_top_stone(self, again):
         """Down chooses the top stone, whose weight Orca says; `again`: the
